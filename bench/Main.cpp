@@ -1,0 +1,27 @@
+#include "bench/Bench.h"
+
+#include <cstdio>
+#include <cstring>
+
+// Each group lives in its own file and is listed here. `svbench` runs them all;
+// `svbench WORD` runs the groups whose name contains WORD.
+namespace bench
+{
+void groupFilters();
+}
+
+namespace
+{
+const bench::Group groups[] = {
+    { "filters", bench::groupFilters },
+};
+} // namespace
+
+int main (int argc, char** argv)
+{
+    const char* filter = argc > 1 ? argv[1] : "";
+    for (const auto& g : groups)
+        if (std::strstr (g.name, filter) != nullptr)
+            g.run();
+    return 0;
+}

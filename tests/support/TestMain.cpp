@@ -1,0 +1,11 @@
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <gtest/gtest.h>
+
+// Every test executable runs with JUCE initialised (message manager, timers), as the
+// application does.
+int main (int argc, char** argv)
+{
+    ::testing::InitGoogleTest (&argc, argv);
+    juce::ScopedJuceInitialiser_GUI juce;
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,47 @@
+#include "tools/svtool/Commands.h"
+
+#include <cstdio>
+#include <iostream>
+
+namespace svtool
+{
+int fail (const juce::String& message)
+{
+    std::cerr << message.toStdString() << std::endl;
+    return 1;
+}
+} // namespace svtool
+
+namespace
+{
+// The command table: one row per command, kept in the order the usage lists them.
+const svtool::CommandEntry commands[] = {
+    { nullptr, nullptr, nullptr },
+};
+
+int usage()
+{
+    std::cerr << "usage: svtool COMMAND [ARGS...]\ncommands:\n";
+    for (const auto& c : commands)
+        if (c.name != nullptr)
+            std::cerr << "  " << c.usage << "\n";
+    return 2;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    if (argc < 2)
+        return usage();
+
+    juce::StringArray args;
+    for (int i = 2; i < argc; ++i)
+        args.add (juce::String::fromUTF8 (argv[i]));
+
+    const juce::String name (argv[1]);
+    for (const auto& c : commands)
+        if (c.name != nullptr && name == c.name)
+            return c.run (args);
+
+    return usage();
+}
