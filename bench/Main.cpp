@@ -8,12 +8,14 @@
 namespace bench
 {
 void groupFilters();
-}
+void groupNeural();
+} // namespace bench
 
 namespace
 {
 const bench::Group groups[] = {
     { "filters", bench::groupFilters },
+    { "neural", bench::groupNeural },
 };
 } // namespace
 

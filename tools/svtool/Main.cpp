@@ -12,10 +12,16 @@ int fail (const juce::String& message)
 }
 } // namespace svtool
 
+namespace svtool
+{
+int modelCheck (const juce::StringArray& args);
+} // namespace svtool
+
 namespace
 {
 // The command table: one row per command, kept in the order the usage lists them.
 const svtool::CommandEntry commands[] = {
+    { "model-check", "model-check FILE.svmodel", svtool::modelCheck },
     { nullptr, nullptr, nullptr },
 };
 
