@@ -8,12 +8,14 @@
 namespace bench
 {
 void groupFilters();
-}
+void groupPitch();
+} // namespace bench
 
 namespace
 {
 const bench::Group groups[] = {
     { "filters", bench::groupFilters },
+    { "pitch", bench::groupPitch },
 };
 } // namespace
 
