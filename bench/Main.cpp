@@ -8,6 +8,7 @@
 namespace bench
 {
 void groupFilters();
+void groupAnalysis();
 void groupPitch();
 } // namespace bench
 
@@ -15,6 +16,7 @@ namespace
 {
 const bench::Group groups[] = {
     { "filters", bench::groupFilters },
+    { "analysis", bench::groupAnalysis },
     { "pitch", bench::groupPitch },
 };
 } // namespace

@@ -6,48 +6,50 @@
 
 namespace svtool
 {
-bool readAudioFile (const juce::File& file, AudioFile& result, juce::String& error)
+bool readAudioFile (const juce::String& path, AudioFile& result, juce::String& error)
 {
-    if (!file.existsAsFile())
-    {
-        error = "Cannot read " + file.getFullPathName() + ": no such file.";
-        return false;
-    }
+    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (path);
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
     std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
     if (reader == nullptr)
     {
-        error = "Cannot read " + file.getFullPathName() + ": not an audio file this tool understands.";
+        error = "Cannot read " + path + " as an audio file.";
         return false;
     }
-    if (reader->lengthInSamples > std::numeric_limits<int>::max() || reader->numChannels < 1)
+    if (reader->lengthInSamples > maxAudioFileFrames)
     {
-        error = "Cannot read " + file.getFullPathName() + ": too long or without channels.";
+        error = path + " is too long (more than " + juce::String (maxAudioFileFrames) + " sample frames).";
         return false;
     }
-    const int length = static_cast<int> (reader->lengthInSamples);
-    const int channels = static_cast<int> (reader->numChannels);
-    result.audio.setSize (channels, length);
+    const int numSamples = static_cast<int> (reader->lengthInSamples);
+    const int numChannels = static_cast<int> (juce::jmin (reader->numChannels, 2u));
+    if (numChannels < 1)
+    {
+        error = path + " holds no audio channel.";
+        return false;
+    }
+    if (!(reader->sampleRate > 0.0))
+    {
+        error = path + " has no valid sample rate.";
+        return false;
+    }
+    result.audio.setSize (numChannels, numSamples);
     result.audio.clear();
-    if (length > 0 && !reader->read (&result.audio, 0, length, 0, true, true))
+    if (!reader->read (&result.audio, 0, numSamples, 0, true, numChannels > 1))
     {
-        error = "Cannot read " + file.getFullPathName() + ": the samples could not be decoded.";
+        error = "Cannot read the samples of " + path + ".";
         return false;
     }
     result.sampleRate = reader->sampleRate;
     result.bitsPerSample = static_cast<int> (reader->bitsPerSample);
-    if (!(result.sampleRate > 0.0))
-    {
-        error = "Cannot read " + file.getFullPathName() + ": it has no valid sample rate.";
-        return false;
-    }
     return true;
 }
 
-bool writeWavFile (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate,
+bool writeWavFile (const juce::String& path, const juce::AudioBuffer<float>& audio, double sampleRate,
                    int bitsPerSample, juce::String& error)
 {
+    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (path);
     juce::WavAudioFormat wav;
     if (!wav.getPossibleBitDepths().contains (bitsPerSample))
         bitsPerSample = 24;
@@ -56,20 +58,20 @@ bool writeWavFile (const juce::File& file, const juce::AudioBuffer<float>& audio
     auto stream = file.createOutputStream();
     if (stream == nullptr)
     {
-        error = "Cannot write " + file.getFullPathName() + ".";
+        error = "Cannot write " + path + ".";
         return false;
     }
     std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (
         stream.get(), sampleRate, static_cast<unsigned int> (audio.getNumChannels()), bitsPerSample, {}, 0));
     if (writer == nullptr)
     {
-        error = "Cannot write " + file.getFullPathName() + ": unsupported format.";
+        error = "Cannot write " + path + ": unsupported format.";
         return false;
     }
     stream.release(); // the writer owns the stream now
     if (!writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples()))
     {
-        error = "Cannot write " + file.getFullPathName() + ".";
+        error = "Cannot write " + path + ".";
         return false;
     }
     return true;

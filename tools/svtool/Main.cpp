@@ -12,20 +12,15 @@ int fail (const juce::String& message)
 }
 } // namespace svtool
 
-namespace svtool
-{
-int shiftCommand (const juce::StringArray& args);
-int tuneCommand (const juce::StringArray& args);
-} // namespace svtool
-
 namespace
 {
 // The command table: one row per command, kept in the order the usage lists them.
 const svtool::CommandEntry commands[] = {
+    { "profile", "profile IN.wav   prints the measured spectral profile as profile JSON",
+      svtool::profileCommand },
     { "shift", "shift SEMITONES IN.wav OUT.wav   transpose by whole semitones (-12..12)",
       svtool::shiftCommand },
     { "tune", "tune IN.wav   note and cents per 4096-sample window, or \"-\"", svtool::tuneCommand },
-    { nullptr, nullptr, nullptr },
 };
 
 int usage()

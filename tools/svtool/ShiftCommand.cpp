@@ -25,13 +25,10 @@ int shiftCommand (const juce::StringArray& args)
 
     AudioFile input;
     juce::String error;
-    if (!readAudioFile (juce::File::getCurrentWorkingDirectory().getChildFile (args[1]), input, error))
+    if (!readAudioFile (args[1], input, error))
         return fail (error);
 
-    juce::AudioBuffer<float> audio (std::min (input.audio.getNumChannels(), 2), input.audio.getNumSamples());
-    for (int c = 0; c < audio.getNumChannels(); ++c)
-        audio.copyFrom (c, 0, input.audio, c, 0, audio.getNumSamples());
-
+    auto& audio = input.audio;
     juce::ScopedNoDenormals noDenormals;
     svTools::PitchShifter shifter;
     shifter.prepare (input.sampleRate);
@@ -43,8 +40,7 @@ int shiftCommand (const juce::StringArray& args)
         shifter.process (view, n, static_cast<float> (semitones));
     }
 
-    if (!writeWavFile (juce::File::getCurrentWorkingDirectory().getChildFile (args[2]), audio,
-                       input.sampleRate, input.bitsPerSample, error))
+    if (!writeWavFile (args[2], audio, input.sampleRate, input.bitsPerSample, error))
         return fail (error);
     return 0;
 }

@@ -18,7 +18,7 @@ int tuneCommand (const juce::StringArray& args)
 
     AudioFile input;
     juce::String error;
-    if (!readAudioFile (juce::File::getCurrentWorkingDirectory().getChildFile (args[0]), input, error))
+    if (!readAudioFile (args[0], input, error))
         return fail (error);
 
     constexpr int window = 4096;
