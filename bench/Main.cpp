@@ -8,6 +8,8 @@
 namespace bench
 {
 void groupFilters();
+void groupAnalysis();
+void groupPitch();
 void groupNeural();
 } // namespace bench
 
@@ -15,6 +17,8 @@ namespace
 {
 const bench::Group groups[] = {
     { "filters", bench::groupFilters },
+    { "analysis", bench::groupAnalysis },
+    { "pitch", bench::groupPitch },
     { "neural", bench::groupNeural },
 };
 } // namespace

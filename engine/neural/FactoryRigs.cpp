@@ -149,39 +149,11 @@ void FactoryRigs::clampInto (const float* src, float* dst, int n, float gain) no
         dst[i] = juce::jlimit (-inputLimit, inputLimit, src[i] * gain);
 }
 
-void FactoryRigs::processPedalOnly (int pedalType, juce::AudioBuffer<float>& buffer, int tone,
-                                    float inputGain, float outputGain) noexcept
+template <typename RunChannel>
+void FactoryRigs::forEachChannel (juce::AudioBuffer<float>& buffer, float inputGain, float outputGain,
+                                  RunChannel&& run) noexcept
 {
     const int n = buffer.getNumSamples();
-    const int slot = pedalSlotFor (tone, pedalType);
-    if (slot < 0 || n > blockSize || n <= 0 || !slotReady (slot))
-        return;
-    auto& rig = rigs[size_t (slot)];
-    const bool mono = offlineMonoInput.load (std::memory_order_relaxed);
-    const int channels = std::min (2, buffer.getNumChannels());
-    for (int ch = 0; ch < channels; ++ch)
-    {
-        float* data = buffer.getWritePointer (ch);
-        if (ch == 1 && mono)
-        {
-            juce::FloatVectorOperations::copy (data, buffer.getReadPointer (0), n);
-            continue;
-        }
-        float* scratch = ch == 0 ? inLeft.data() : inRight.data();
-        clampInto (data, scratch, n, inputGain);
-        (ch == 0 ? rig.left : rig.right)->process (scratch, scratch, n);
-        for (int i = 0; i < n; ++i)
-            data[i] = scratch[i] * outputGain;
-    }
-}
-
-void FactoryRigs::process (int tone, int amp, int pedalType, juce::AudioBuffer<float>& buffer,
-                           bool includePedal, float inputGain) noexcept
-{
-    const int n = buffer.getNumSamples();
-    if (n > blockSize || n <= 0 || !readyFor (tone, amp, pedalType))
-        return;
-    const Chain c = chainFor (tone, amp, pedalType);
     const bool mono = offlineMonoInput.load (std::memory_order_relaxed);
     const int channels = std::min (2, buffer.getNumChannels());
     for (int ch = 0; ch < channels; ++ch)
@@ -195,25 +167,56 @@ void FactoryRigs::process (int tone, int amp, int pedalType, juce::AudioBuffer<f
         float* in = ch == 0 ? inLeft.data() : inRight.data();
         float* out = ch == 0 ? outLeft.data() : outRight.data();
         clampInto (data, in, n, inputGain);
-        auto model = [ch, this] (int slot)
-        {
-            auto& rig = rigs[size_t (slot)];
-            return ch == 0 ? rig.left.get() : rig.right.get();
-        };
-        const float* result = in;
-        const bool runPedal = c.pedalSlot >= 0 && (includePedal || c.ampSlot < 0);
-        if (runPedal)
-        {
-            model (c.pedalSlot)->process (result, out, n);
-            result = out;
-        }
-        if (c.ampSlot >= 0)
-        {
-            model (c.ampSlot)->process (result, out, n);
-            result = out;
-        }
-        juce::FloatVectorOperations::copy (data, result, n);
+        const float* result = run (ch, in, out, n);
+        juce::FloatVectorOperations::multiply (data, result, outputGain, n);
     }
+}
+
+void FactoryRigs::processPedalOnly (int pedalType, juce::AudioBuffer<float>& buffer, int tone,
+                                    float inputGain, float outputGain) noexcept
+{
+    const int n = buffer.getNumSamples();
+    const int slot = pedalSlotFor (tone, pedalType);
+    if (slot < 0 || n > blockSize || n <= 0 || !slotReady (slot))
+        return;
+    auto& rig = rigs[size_t (slot)];
+    forEachChannel (buffer, inputGain, outputGain,
+                    [&rig] (int ch, const float* in, float* out, int count)
+                    {
+                        (ch == 0 ? rig.left : rig.right)->process (in, out, count);
+                        return out;
+                    });
+}
+
+void FactoryRigs::process (int tone, int amp, int pedalType, juce::AudioBuffer<float>& buffer,
+                           bool includePedal, float inputGain) noexcept
+{
+    const int n = buffer.getNumSamples();
+    if (n > blockSize || n <= 0 || !readyFor (tone, amp, pedalType))
+        return;
+    const Chain c = chainFor (tone, amp, pedalType);
+    const bool runPedal = c.pedalSlot >= 0 && (includePedal || c.ampSlot < 0);
+    forEachChannel (buffer, inputGain, 1.0f,
+                    [this, c, runPedal] (int ch, const float* in, float* out, int count)
+                    {
+                        auto model = [ch, this] (int slot)
+                        {
+                            auto& rig = rigs[size_t (slot)];
+                            return ch == 0 ? rig.left.get() : rig.right.get();
+                        };
+                        const float* result = in;
+                        if (runPedal)
+                        {
+                            model (c.pedalSlot)->process (result, out, count);
+                            result = out;
+                        }
+                        if (c.ampSlot >= 0)
+                        {
+                            model (c.ampSlot)->process (result, out, count);
+                            result = out;
+                        }
+                        return result;
+                    });
     buffer.setNotClear();
 }
 

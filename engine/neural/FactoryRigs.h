@@ -104,6 +104,11 @@ private:
     static bool inMode (int slot, bool pedalsOnly) noexcept;
     static int pedalSlotFor (int tone, int pedalType) noexcept;
     static void clampInto (const float* src, float* dst, int n, float gain) noexcept;
+    // For each of the first two channels: clamp the scaled input into scratch, let `run` produce
+    // the result, write it back times outputGain (channel 1 copies channel 0 under offlineMonoInput).
+    template <typename RunChannel>
+    void forEachChannel (juce::AudioBuffer<float>& buffer, float inputGain, float outputGain,
+                         RunChannel&& run) noexcept;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FactoryRigs)
 };

@@ -8,7 +8,7 @@ namespace svtool
 {
 // svtool model-check FILE.svmodel: loads the file with the engine's loader and prints "ok" and
 // the topology, or the loader's message (exit 1).
-int modelCheck (const juce::StringArray& args)
+int modelCheckCommand (const juce::StringArray& args)
 {
     if (args.size() != 1)
         return fail ("usage: svtool model-check FILE.svmodel");
