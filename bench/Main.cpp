@@ -8,12 +8,18 @@
 namespace bench
 {
 void groupFilters();
-}
+void groupAnalysis();
+void groupPitch();
+void groupNeural();
+} // namespace bench
 
 namespace
 {
 const bench::Group groups[] = {
     { "filters", bench::groupFilters },
+    { "analysis", bench::groupAnalysis },
+    { "pitch", bench::groupPitch },
+    { "neural", bench::groupNeural },
 };
 } // namespace
 
