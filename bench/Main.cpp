@@ -10,6 +10,7 @@ namespace bench
 void groupFilters();
 void groupAnalysis();
 void groupPitch();
+void groupNeural();
 } // namespace bench
 
 namespace
@@ -18,6 +19,7 @@ const bench::Group groups[] = {
     { "filters", bench::groupFilters },
     { "analysis", bench::groupAnalysis },
     { "pitch", bench::groupPitch },
+    { "neural", bench::groupNeural },
 };
 } // namespace
 
