@@ -16,6 +16,7 @@ struct CommandEntry
 };
 
 int profileCommand (const juce::StringArray& args);
+int fitCommand (const juce::StringArray& args);
 
 // Prints a one-line error to standard error and returns exit code 1.
 int fail (const juce::String& message);

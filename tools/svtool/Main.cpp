@@ -18,6 +18,9 @@ namespace
 const svtool::CommandEntry commands[] = {
     { "profile", "profile IN.wav   prints the measured spectral profile as profile JSON",
       svtool::profileCommand },
+    { "fit",
+      "fit REFERENCE.json TAKE.json --style gentle|full [--rate HZ]   prints the fitted correction curves",
+      svtool::fitCommand },
 };
 
 int usage()
