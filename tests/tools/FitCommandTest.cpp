@@ -7,13 +7,6 @@
 
 namespace
 {
-struct Folder
-{
-    juce::File dir = juce::File::createTempFile ("svtool-fit");
-    Folder() { dir.createDirectory(); }
-    ~Folder() { dir.deleteRecursively(); }
-};
-
 // Profiles a WAV through the tool itself and keeps the printed JSON as a file.
 juce::File profileFile (const juce::File& dir, const juce::String& name,
                         const juce::AudioBuffer<float>& audio, double rate)
@@ -31,7 +24,7 @@ juce::File profileFile (const juce::File& dir, const juce::String& name,
 // From WAV files to correction curves through the tool: the same gains the library fits.
 TEST (SvtoolFit, PrintsTheThreeFittedCurves)
 {
-    Folder temp;
+    svtoolTest::TempFolder temp;
     struct Case
     {
         double rate;
@@ -91,7 +84,7 @@ TEST (SvtoolFit, PrintsTheThreeFittedCurves)
 
 TEST (SvtoolFit, FailsWithOneLineForBadArgumentsAndFiles)
 {
-    Folder temp;
+    svtoolTest::TempFolder temp;
     const auto good = profileFile (temp.dir, "good", testSignals::pinkNoise (2, 96000, 0.2f, 4), 48000.0);
     // The first value replaced by a numeric string: JUCE would read it as a number, the profile
     // reader must not.
@@ -123,10 +116,6 @@ TEST (SvtoolFit, FailsWithOneLineForBadArgumentsAndFiles)
     };
     for (const auto& c : cases)
     {
-        const auto run = svtoolTest::svtool (c.args);
-        EXPECT_EQ (run.exitCode, 1) << c.args.joinIntoString (" ");
-        EXPECT_TRUE (run.out.isEmpty()) << run.out;
-        EXPECT_TRUE (run.err.contains (c.says)) << run.err;
-        EXPECT_EQ (run.err.trimEnd().indexOfChar ('\n'), -1) << run.err;
+        svtoolTest::expectOneLineFailure (svtoolTest::svtool (c.args), c.says, c.args.joinIntoString (" "));
     }
 }
