@@ -8,12 +8,14 @@
 namespace bench
 {
 void groupFilters();
-}
+void groupAnalysis();
+} // namespace bench
 
 namespace
 {
 const bench::Group groups[] = {
     { "filters", bench::groupFilters },
+    { "analysis", bench::groupAnalysis },
 };
 } // namespace
 

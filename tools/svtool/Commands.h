@@ -15,6 +15,8 @@ struct CommandEntry
     Command run;
 };
 
+int profileCommand (const juce::StringArray& args);
+
 // Prints a one-line error to standard error and returns exit code 1.
 int fail (const juce::String& message);
 } // namespace svtool

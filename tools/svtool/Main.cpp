@@ -16,7 +16,8 @@ namespace
 {
 // The command table: one row per command, kept in the order the usage lists them.
 const svtool::CommandEntry commands[] = {
-    { nullptr, nullptr, nullptr },
+    { "profile", "profile IN.wav   prints the measured spectral profile as profile JSON",
+      svtool::profileCommand },
 };
 
 int usage()

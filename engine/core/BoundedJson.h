@@ -1,0 +1,18 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cstddef>
+
+namespace fpAudio
+{
+
+// Parses JSON text that a user or another program may have written. JUCE's parser recurses once
+// per nesting level with no limit (and so does the destruction of what it builds), so the text
+// is refused before parsing when it is longer than maxBytes of UTF-8 or nests arrays and objects
+// deeper than maxDepth. Returns the parsed value, or a void var with `error` set to a one-line
+// reason. Any thread.
+juce::var parseBoundedJson (const juce::String& text, juce::String& error, std::size_t maxBytes = 4u << 20,
+                            int maxDepth = 64);
+
+} // namespace fpAudio
