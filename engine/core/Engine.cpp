@@ -75,7 +75,7 @@ void Engine::prepare (double sampleRate, int blockSize)
     sizeAndClear (cabinetScratch2, channels, blockSize);
     sizeAndClear (stereoWork, channels, blockSize);
     ampRampValues.assign (static_cast<size_t> (blockSize) * (3 + TubeAmplifier::voicings), 0.0f);
-    ampSum.assign (static_cast<size_t> (blockSize) * oversamplingFactor, 0.0f);
+    ampSum.assign (static_cast<size_t> (blockSize) * oversamplingFactor * channels, 0.0f);
 
     // 5. Compressor.
     compressor.prepare (
@@ -196,6 +196,8 @@ void Engine::beginRecordedDiTone (const Settings& s) noexcept
     preDelayRing.clear();
     delayLowpass.fill (0.0f);
     reverb.reset();
+    for (auto& peak : reverbTone)
+        peak.reset();
 
     // 2. First-block flags.
     analogFirstBlock = true;

@@ -137,40 +137,43 @@ void Engine::runAmplifiers (juce::dsp::AudioBlock<float>& up, int n) noexcept
     const float* driveAt = row (driveRow);
     const float* masterAt = row (masterRow);
     const float* onAt = row (ampOnRow);
-    for (int c = 0; c < channels; ++c)
-    {
-        float* y = up.getChannelPointer (static_cast<size_t> (c));
-        float* sum = ampSum.data();
-        std::fill (sum, sum + oversamplingFactor * n, 0.0f);
+    const int m = oversamplingFactor * n;
+    float* left = up.getChannelPointer (0);
+    float* right = up.getChannelPointer (1);
+    float* sumLeft = ampSum.data();
+    float* sumRight = sumLeft + m;
+    std::fill (sumLeft, sumLeft + 2 * m, 0.0f);
 
-        // Model by model (the sum's order per sample is still voicing 0 to 4); a model whose
-        // weight is zero on a sample does not run on it.
-        for (int k = 0; k < voicings; ++k)
+    // Model by model, the two channels' models of a voicing together (the sum's order per sample
+    // is still voicing 0 to 4); a model whose weight is zero on a sample does not run on it.
+    for (int k = 0; k < voicings; ++k)
+    {
+        if (!used[static_cast<size_t> (k)])
+            continue;
+        auto& modelLeft = amps[0][static_cast<size_t> (k)];
+        auto& modelRight = amps[1][static_cast<size_t> (k)];
+        const float* weight = row (firstVoicingRow + k);
+        for (int j = 0; j < n; ++j)
         {
-            if (!used[static_cast<size_t> (k)])
+            const float v = weight[j];
+            if (!(v > 0.0f))
                 continue;
-            auto& model = amps[static_cast<size_t> (c)][static_cast<size_t> (k)];
-            const float* weight = row (firstVoicingRow + k);
-            for (int j = 0; j < n; ++j)
+            for (int i = oversamplingFactor * j; i < oversamplingFactor * (j + 1); ++i)
             {
-                const float v = weight[j];
-                if (!(v > 0.0f))
-                    continue;
-                for (int q = 0; q < oversamplingFactor; ++q)
-                {
-                    const int i = oversamplingFactor * j + q;
-                    sum[i] += v * model.process (y[i], driveAt[j], masterAt[j]);
-                }
+                float l = left[i], r = right[i];
+                TubeAmplifier::processPair (modelLeft, modelRight, l, r, driveAt[j], masterAt[j]);
+                sumLeft[i] += v * l;
+                sumRight[i] += v * r;
             }
         }
-
-        for (int j = 0; j < n; ++j)
-            for (int q = 0; q < oversamplingFactor; ++q)
-            {
-                const int i = oversamplingFactor * j + q;
-                y[i] += onAt[j] * (sum[i] - y[i]);
-            }
     }
+
+    for (int j = 0; j < n; ++j)
+        for (int i = oversamplingFactor * j; i < oversamplingFactor * (j + 1); ++i)
+        {
+            left[i] += onAt[j] * (sumLeft[i] - left[i]);
+            right[i] += onAt[j] * (sumRight[i] - right[i]);
+        }
 }
 
 } // namespace fpAudio
