@@ -153,6 +153,20 @@ private:
         frame.copyFrom (0, 0, view, 0, 0, n);
     }
 
+    // The common entry of the composite stages: an unprepared engine outputs silence; otherwise
+    // fn runs on two-channel frames of at most the prepared size, with denormals flushed.
+    template <typename Fn>
+    void runStereoFrames (Buffer& buffer, Fn&& fn)
+    {
+        if (maxBlock <= 0 || buffer.getNumChannels() == 0)
+        {
+            buffer.clear();
+            return;
+        }
+        juce::ScopedNoDenormals noDenormals;
+        forEachFrame (buffer, [&] (Buffer& frame) { withStereo (frame, fn); });
+    }
+
     void resetFilters();
     std::vector<Ramp*> allRamps();
     void afterMatchFrame (Buffer& buffer, const Settings& s, const CorrectionCurves& curves,

@@ -16,17 +16,8 @@ constexpr int driveRow = 0, masterRow = 1, ampOnRow = 2, firstVoicingRow = 3;
 
 void Engine::beforeMatch (Buffer& buffer, const Settings& settings, bool gateAlreadyMeasured) noexcept
 {
-    if (maxBlock <= 0 || buffer.getNumChannels() == 0)
-    {
-        buffer.clear();
-        return;
-    }
-    juce::ScopedNoDenormals noDenormals;
-    forEachFrame (buffer,
-                  [&] (Buffer& frame) {
-                      withStereo (frame, [&] (Buffer& stereo)
-                                  { beforeMatchFrame (stereo, settings, gateAlreadyMeasured); });
-                  });
+    runStereoFrames (buffer,
+                     [&] (Buffer& stereo) { beforeMatchFrame (stereo, settings, gateAlreadyMeasured); });
 }
 
 void Engine::beforeMatchFrame (Buffer& buffer, const Settings& s, bool gateAlreadyMeasured) noexcept

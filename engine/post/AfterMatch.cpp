@@ -39,17 +39,8 @@ float Engine::readDelay (const Buffer& ring, int channel, int writeIndex, float 
 void Engine::afterMatch (Buffer& buffer, const Settings& settings, const CorrectionCurves& curves,
                          bool applyMatch) noexcept
 {
-    if (maxBlock <= 0 || buffer.getNumChannels() == 0)
-    {
-        buffer.clear();
-        return;
-    }
-    juce::ScopedNoDenormals noDenormals;
-    forEachFrame (buffer,
-                  [&] (Buffer& frame) {
-                      withStereo (frame, [&] (Buffer& stereo)
-                                  { afterMatchFrame (stereo, settings, curves, applyMatch); });
-                  });
+    runStereoFrames (buffer,
+                     [&] (Buffer& stereo) { afterMatchFrame (stereo, settings, curves, applyMatch); });
 }
 
 void Engine::afterMatchFrame (Buffer& buffer, const Settings& s, const CorrectionCurves& curves,
