@@ -38,9 +38,11 @@ public:
     void reset() noexcept { h = { 0.0, 0.0, 0.0 }; }
 
     // One sample. Audio-thread safe.
-    inline float process (float input) noexcept
+    inline float process (float input) noexcept { return static_cast<float> (processSample (input)); }
+
+    // The same in double precision.
+    inline double processSample (double x) noexcept
     {
-        const double x = input;
         const double out = dot (outputRow, x);
         const double v1 = dot (capacitorRows[0], x);
         const double v2 = dot (capacitorRows[1], x);
@@ -48,7 +50,7 @@ public:
         h[0] = 2.0 * g[0] * v1 - h[0];
         h[1] = 2.0 * g[1] * v2 - h[1];
         h[2] = 2.0 * g[2] * v3 - h[2];
-        return static_cast<float> (out);
+        return out;
     }
 
 private:
@@ -57,7 +59,8 @@ private:
 
     inline double dot (const Row& r, double x) const noexcept
     {
-        return r[0] * x + r[1] * h[0] + r[2] * h[1] + r[3] * h[2];
+        // The history part does not depend on x, so it is summed off the sample's critical path.
+        return r[0] * x + (r[1] * h[0] + r[2] * h[1] + r[3] * h[2]);
     }
 
     double sampleRate = 44100.0;

@@ -9,7 +9,8 @@ void TriodeStage::prepare (double sampleRate, double plateResistor, double catho
     curve = triode::sharedCurve ({ plateResistor, cathodeResistor, cathodeBypassed });
     highPass.highpass (sampleRate, highPassHz, 0.707);
     lowPass.lowpass (sampleRate, lowPassHz, 0.707);
-    shiftCoefficient = static_cast<float> (std::exp (-1.0 / (0.045 * sampleRate)));
+    shiftCoefficient = std::exp (-1.0 / (0.045 * sampleRate));
+    shiftInput = (1.0 - shiftCoefficient) * 0.15;
     reset();
 }
 
@@ -17,7 +18,7 @@ void TriodeStage::reset() noexcept
 {
     highPass.reset();
     lowPass.reset();
-    shift = 0.0f;
+    shift = 0.0;
 }
 
 } // namespace fpAudio

@@ -30,25 +30,33 @@ public:
     void reset() noexcept;
 
     // One sample: grid voltage in, plate-voltage swing out (volts). Audio-thread safe.
-    inline float process (float grid) noexcept
+    inline float process (float grid) noexcept { return static_cast<float> (processSample (grid)); }
+
+    // The same in double precision, for chains of stages that stay in double between stages.
+    inline double processSample (double grid) noexcept
     {
-        shift = shiftCoefficient * shift + (1.0f - shiftCoefficient) * 0.15f * std::max (grid - 2.0f, 0.0f);
-        const float y = transfer (grid - shift);
-        return static_cast<float> (highPass.process (lowPass.process (y)));
+        // The grid-current bias shift: it follows the part of the grid swing above +2 V.
+        const double over = grid - 2.0;
+        const double conduction = over > 0.0 ? over : 0.0;
+        shift = shiftCoefficient * shift + shiftInput * conduction;
+        return highPass.process (lowPass.process (transfer (grid - shift)));
     }
 
     // The curve alone, linearly interpolated; grids beyond +-24 V (and NaN, which reads as
     // -24 V) give the end points. The position is computed in double so that microvolt
     // signals around the quiescent point keep their resolution.
-    inline float transfer (float grid) const noexcept
+    inline double transfer (double grid) const noexcept
     {
         constexpr double scale = (TriodeCurve::points - 1) / TriodeCurve::gridSpan;
+        constexpr double offset = -TriodeCurve::gridMin * scale;
         constexpr double last = (TriodeCurve::points - 1) - 0.001;
-        double p = (static_cast<double> (grid) - TriodeCurve::gridMin) * scale;
-        p = p > 0.0 ? std::min (p, last) : 0.0;
+        double p = grid * scale + offset;
+        p = p > 0.0 ? p : 0.0; // NaN reads as the first point
+        p = p < last ? p : last;
         const int i = static_cast<int> (p);
         const float* t = curve->swing.data() + i;
-        return t[0] + static_cast<float> (p - i) * (t[1] - t[0]);
+        const double t0 = t[0];
+        return t0 + (p - i) * (static_cast<double> (t[1]) - t0);
     }
 
     const TriodeCurve& transferCurve() const noexcept { return *curve; }
@@ -57,8 +65,9 @@ private:
     std::shared_ptr<const TriodeCurve> curve;
     Biquad highPass;
     Biquad lowPass;
-    float shift = 0.0f;
-    float shiftCoefficient = 0.0f;
+    double shift = 0.0;
+    double shiftCoefficient = 0.0;
+    double shiftInput = 0.0; // (1 - coefficient) * 0.15
 };
 
 } // namespace fpAudio

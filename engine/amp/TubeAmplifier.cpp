@@ -6,8 +6,9 @@ namespace fpAudio
 {
 namespace
 {
-// How each voicing builds its chain: the number of stages and which stage runs at each
-// position. The heavier voicings skip stage 2 (the unbypassed 39k stage).
+// How each voicing builds its chain: the number of stages and which of the six stage circuits
+// runs at each position (positions past the count are prepared but never run). Voicings 1 and
+// 4 skip stage 2, the unbypassed 39k stage.
 struct VoicingChain
 {
     int count;
@@ -16,10 +17,10 @@ struct VoicingChain
 
 constexpr std::array<VoicingChain, TubeAmplifier::voicings> chains{ {
     { 2, { 0, 1, 2, 3, 4, 5 } },
-    { 3, { 0, 1, 3, 3, 4, 5 } },
+    { 3, { 0, 1, 3, 2, 4, 5 } },
     { 6, { 0, 1, 2, 3, 4, 5 } },
     { 4, { 0, 1, 2, 3, 4, 5 } },
-    { 5, { 0, 1, 3, 4, 5, 5 } },
+    { 5, { 0, 1, 3, 4, 5, 2 } },
 } };
 
 constexpr int heavyMidVoicing = 3;
@@ -30,22 +31,22 @@ void TubeAmplifier::prepare (double rate, int voicing)
     voicingIndex = std::clamp (voicing, 0, voicings - 1);
     sampleRate = rate;
 
-    const auto& chain = chains[static_cast<size_t> (voicingIndex)];
-    stageCount = chain.count;
-    stageAt = chain.stageAt;
+    const auto& voicingChain = chains[static_cast<size_t> (voicingIndex)];
+    stageCount = voicingChain.count;
     driveLaw = voicingIndex == heavyMidVoicing ? DriveLaw{ 0.6f, 0.014f } : DriveLaw{ 0.42f, 0.008f };
 
     const auto& circuits = ampStageCircuits();
-    for (size_t i = 0; i < stages.size(); ++i)
+    for (size_t i = 0; i < chain.size(); ++i)
     {
-        const auto& c = circuits[i];
-        stages[i].prepare (rate, c.triode.plateResistor, c.triode.cathodeResistor, c.triode.cathodeBypassed,
-                           c.highPassHz, c.lowPassHz);
+        const auto& c = circuits[static_cast<size_t> (voicingChain.stageAt[i])];
+        chain[i].prepare (rate, c.triode.plateResistor, c.triode.cathodeResistor, c.triode.cathodeBypassed,
+                          c.highPassHz, c.lowPassHz);
     }
 
     toneStack.prepare (rate);
     outputHighPass.highpass (rate, 20.0, 0.707);
-    midPeak.peak (rate, 750.0, 1.15, voicingIndex == heavyMidVoicing ? 5.5 : 0.0);
+    hasMidPeak = voicingIndex == heavyMidVoicing;
+    midPeak.peak (rate, 750.0, 1.15, hasMidPeak ? 5.5 : 0.0);
     presencePeak.peak (rate, 3000.0, 0.65, 0.0);
     resonancePeak.peak (rate, 100.0, 0.7, 0.0);
     envelopeDecay = static_cast<float> (std::exp (-1.0 / (0.09 * rate)));
@@ -62,7 +63,7 @@ void TubeAmplifier::configure (float bass, float middle, float treble, float pre
 
 void TubeAmplifier::reset() noexcept
 {
-    for (auto& s : stages)
+    for (auto& s : chain)
         s.reset();
     toneStack.reset();
     midPeak.reset();

@@ -126,15 +126,44 @@ TEST (TubeAmplifier, HardDriveStaysBoundedAndSilenceSettlesToZero)
 }
 
 // The tables are shared, so preparing at another rate swaps filters only: the curves of every
-// model, at every rate, are the same objects, and voicings that share a stage circuit share it.
+// model, at every rate, are the same objects, and stages of one circuit share one curve.
 TEST (TubeAmplifier, ModelsAtAnyRateShareTheirStageCurves)
 {
     fpAudio::TubeAmplifier a, b;
-    a.prepare (176400.0, 0);
-    b.prepare (384000.0, 4);
+    a.prepare (176400.0, 2); // voicing 2 runs all six stages in order
+    b.prepare (384000.0, 2);
     for (int s = 0; s < fpAudio::ampStageCount; ++s)
         EXPECT_EQ (&a.stage (s).transferCurve(), &b.stage (s).transferCurve()) << "stage " << s;
     EXPECT_EQ (&a.stage (0).transferCurve(), &a.stage (3).transferCurve());
+    EXPECT_NE (&a.stage (0).transferCurve(), &a.stage (1).transferCurve());
+}
+
+// The two-channel entry point is only a faster schedule of the same arithmetic: it must give
+// exactly what two separate calls give, also when the two channels hold different voicings.
+TEST (TubeAmplifier, PairedChannelsEqualTwoSingleCalls)
+{
+    const int voicingPairs[][2] = { { 0, 0 }, { 1, 1 }, { 2, 2 }, { 3, 3 }, { 4, 4 }, { 1, 3 } };
+    for (const auto& v : voicingPairs)
+    {
+        fpAudio::TubeAmplifier l1, r1, l2, r2;
+        l1.prepare (rate, v[0]);
+        l2.prepare (rate, v[0]);
+        r1.prepare (rate, v[1]);
+        r2.prepare (rate, v[1]);
+        for (auto* a : { &l1, &l2, &r1, &r2 })
+            a->configure (0.3f, 0.7f, 0.6f, 0.8f, 0.2f);
+        for (int n = 0; n < 20000; ++n)
+        {
+            const float drive = 0.5f + 0.5f * static_cast<float> (std::sin (n * 1.0e-3));
+            float left = 3.0f * static_cast<float> (std::sin (twoPi * 196.0 * n / rate));
+            float right = 2.0f * static_cast<float> (std::sin (twoPi * 247.0 * n / rate));
+            const float expectedLeft = l1.process (left, drive, 0.6f);
+            const float expectedRight = r1.process (right, drive, 0.6f);
+            fpAudio::TubeAmplifier::processPair (l2, r2, left, right, drive, 0.6f);
+            ASSERT_EQ (left, expectedLeft) << "voicings " << v[0] << "/" << v[1] << " sample " << n;
+            ASSERT_EQ (right, expectedRight) << "voicings " << v[0] << "/" << v[1] << " sample " << n;
+        }
+    }
 }
 
 // An unprepared model is silent rather than reading a missing table.
