@@ -8,12 +8,14 @@
 namespace bench
 {
 void groupFilters();
-}
+void groupCabinet();
+} // namespace bench
 
 namespace
 {
 const bench::Group groups[] = {
     { "filters", bench::groupFilters },
+    { "cabinet", bench::groupCabinet },
 };
 } // namespace
 
