@@ -20,16 +20,18 @@ void groupFilters()
             channel[b].peak (rate, 60.0 * (b + 1), 1.0, 3.0);
 
     volatile float sink = 0.0f;
-    const double cpu = medianCpuSeconds (5, [&] {
-        for (auto& channel : sections)
-            for (float x : audio)
-            {
-                double y = x;
-                for (auto& s : channel)
-                    y = s.process (y);
-                sink = sink + static_cast<float> (y);
-            }
-    });
+    const double cpu = medianCpuSeconds (5,
+                                         [&]
+                                         {
+                                             for (auto& channel : sections)
+                                                 for (float x : audio)
+                                                 {
+                                                     double y = x;
+                                                     for (auto& s : channel)
+                                                         y = s.process (y);
+                                                     sink = sink + static_cast<float> (y);
+                                                 }
+                                         });
     printRealTime ("biquad_40_stereo", seconds, cpu);
 }
 } // namespace bench

@@ -8,6 +8,9 @@
 namespace bench
 {
 void groupFilters();
+void groupAnalysis();
+void groupPitch();
+void groupNeural();
 void groupCabinet();
 } // namespace bench
 
@@ -15,6 +18,9 @@ namespace
 {
 const bench::Group groups[] = {
     { "filters", bench::groupFilters },
+    { "analysis", bench::groupAnalysis },
+    { "pitch", bench::groupPitch },
+    { "neural", bench::groupNeural },
     { "cabinet", bench::groupCabinet },
 };
 } // namespace

@@ -5,8 +5,8 @@
 namespace fpAudio
 {
 
-constexpr int numBands = 128;    // analysis bands, 60 Hz to 12 kHz
-constexpr int numEqBands = 40;   // correction bands, 60 Hz to 12 kHz
+constexpr int numBands = 128;  // analysis bands, 60 Hz to 12 kHz
+constexpr int numEqBands = 40; // correction bands, 60 Hz to 12 kHz
 
 // A relative spectrum in dB on the 128 analysis bands.
 using Spectrum = std::array<float, numBands>;

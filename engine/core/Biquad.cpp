@@ -64,6 +64,7 @@ void Biquad::highpass (double sampleRate, double frequency, double q) noexcept
 
 double Biquad::magnitude (double frequency, double sampleRate) const noexcept
 {
+    // At 0 Hz, z = 1 and the response is the ratio of the coefficient sums.
     if (frequency == 0.0)
         return std::abs ((b0 + b1 + b2) / (1.0 + a1 + a2));
 

@@ -24,22 +24,22 @@ struct PedalSlotSettings
 struct MicSlotSettings
 {
     bool on = true;
-    bool phase = false;      // polarity inverted
-    std::int32_t type = 0;   // microphone model index
+    bool phase = false;    // polarity inverted
+    std::int32_t type = 0; // microphone model index
     std::int32_t speaker = 0;
-    float position = 0.4f;   // radial position across the speaker, 0..1
-    float distance = 0.5f;   // distance from the grille, 0..1
-    float level = 0.0f;      // dB
+    float position = 0.4f; // radial position across the speaker, 0..1
+    float distance = 0.5f; // distance from the grille, 0..1
+    float level = 0.0f;    // dB
     float pan = 0.0f;
 };
 
 struct MicCabinetSettings
 {
-    bool studio = false; // the two-microphone cabinet studio is active
-    bool source = false; // "cabMicSource"
+    bool studio = false;   // the two-microphone cabinet studio is active
+    bool source = false;   // "cabMicSource"
     std::int32_t bank = 0; // "cabMicBank"
-    MicSlotSettings A {};
-    MicSlotSettings B { false, false, 8, 0, 0.7f, 0.25f, 0.0f, 0.0f };
+    MicSlotSettings A{};
+    MicSlotSettings B{ false, false, 8, 0, 0.7f, 0.25f, 0.0f, 0.0f };
 };
 
 // The per-block snapshot of everything the engine stages read. Filled from the parameter tree
@@ -49,8 +49,8 @@ struct Settings
 {
     static constexpr int numExtraSlots = 11;
 
-    std::array<PedalSlotSettings, numExtraSlots> slots {};
-    float input = 0.0f;  // dB
+    std::array<PedalSlotSettings, numExtraSlots> slots{};
+    float input = 0.0f;   // dB
     float output = -9.0f; // dB
     float drive = 0.65f;
     float gate = -65.0f; // dB
@@ -78,8 +78,8 @@ struct Settings
     std::int32_t amp = 1;
     std::int32_t cab = 1;
     std::int32_t pedal = 0;
-    std::int32_t mode = 1;   // 0 Mono, 1 Stereo linked, 2 Stereo unlinked
-    std::int32_t source = 0; // 0 input 1, 1 input 2, 2 stereo input
+    std::int32_t mode = 1;          // 0 Mono, 1 Stereo linked, 2 Stereo unlinked
+    std::int32_t source = 0;        // 0 input 1, 1 input 2, 2 stereo input
     std::int32_t delayMode = 0;     // 0 Normal, 1 Slapback
     std::int32_t delayDivision = 1; // 0 quarter, 1 eighth, 2 dotted eighth, 3 sixteenth
     std::int32_t roomIr = 0;
@@ -93,7 +93,7 @@ struct Settings
     float reverbTone = 0.5f;
     bool ampOn = true;
     bool cabOn = true;
-    MicCabinetSettings mic {};
+    MicCabinetSettings mic{};
     bool pedalOn = true;
     float pedalDrive = 0.55f;
     float pedalLevel = 0.65f;

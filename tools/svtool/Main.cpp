@@ -16,7 +16,16 @@ namespace
 {
 // The command table: one row per command, kept in the order the usage lists them.
 const svtool::CommandEntry commands[] = {
-    { nullptr, nullptr, nullptr },
+    { "profile", "profile IN.wav   prints the measured spectral profile as profile JSON",
+      svtool::profileCommand },
+    { "fit",
+      "fit REFERENCE.json TAKE.json --style gentle|full [--rate HZ]   prints the fitted correction curves",
+      svtool::fitCommand },
+    { "shift", "shift SEMITONES IN.wav OUT.wav   transpose by whole semitones (-12..12)",
+      svtool::shiftCommand },
+    { "tune", "tune IN.wav   note and cents per 4096-sample window, or \"-\"", svtool::tuneCommand },
+    { "model-check", "model-check FILE.svmodel   loads a model file: \"ok\" and its topology, or the reason",
+      svtool::modelCheckCommand },
 };
 
 int usage()

@@ -1,0 +1,105 @@
+#include "engine/analysis/Profile.h"
+
+#include "engine/analysis/Analysis.h"
+#include "engine/core/JsonText.h"
+
+#include <cmath>
+
+namespace fpAudio
+{
+namespace
+{
+const char* const channelKeys[3] = { "linked", "left", "right" };
+
+Spectrum& spectrumFor (Profile& p, int channel) noexcept
+{
+    return channel == 0 ? p.linked : (channel == 1 ? p.left : p.right);
+}
+
+const Spectrum& spectrumFor (const Profile& p, int channel) noexcept
+{
+    return channel == 0 ? p.linked : (channel == 1 ? p.left : p.right);
+}
+
+// Reads one spectrum array into `out`; false at the first element that is not a sound number.
+bool readSpectrum (const juce::var& values, Spectrum& out)
+{
+    const auto* array = values.getArray();
+    if (array == nullptr || array->size() != numBands)
+        return false;
+    for (int i = 0; i < numBands; ++i)
+    {
+        const auto& element = array->getReference (i);
+        // var turns strings and booleans into numbers silently; only real numbers count.
+        if (!(element.isDouble() || element.isInt() || element.isInt64()))
+            return false;
+        const auto value = static_cast<float> (static_cast<double> (element));
+        if (!std::isfinite (value) || std::abs (value) > Profile::maxMagnitudeDb)
+            return false;
+        out[static_cast<size_t> (i)] = value;
+    }
+    return true;
+}
+
+template <typename Values>
+juce::String numberList (const Values& values)
+{
+    juce::String list ("[");
+    for (size_t i = 0; i < values.size(); ++i)
+        list << (i == 0 ? "" : ", ") << jsonNumber (static_cast<double> (values[i]));
+    return list + "]";
+}
+} // namespace
+
+Profile Profile::fromJson (const juce::var& json)
+{
+    Profile p;
+    const auto& name = json["name"];
+    if (!name.isString() || name.toString().isEmpty())
+        return p;
+    p.name = name.toString();
+
+    const auto& channels = json["channel_profiles"];
+    for (int c = 0; c < 3; ++c)
+        if (!readSpectrum (channels[channelKeys[c]]["relative_spectrum_db"], spectrumFor (p, c)))
+            return p;
+    p.valid = true;
+    return p;
+}
+
+Profile Profile::fromJsonText (const juce::String& text)
+{
+    juce::String error;
+    const auto parsed = parseBoundedJson (text, error);
+    return error.isEmpty() ? fromJson (parsed) : Profile{};
+}
+
+juce::String Profile::toJsonText() const
+{
+    std::array<double, numBands> centres{};
+    for (int i = 0; i < numBands; ++i)
+        centres[static_cast<size_t> (i)] = bandFrequency (i);
+
+    const juce::String nl ("\r\n");
+    juce::String out;
+    out << "{" << nl;
+    out << "  \"name\": " << juce::JSON::toString (juce::var (name)) << "," << nl;
+    out << "  \"frequencies_hz\": " << numberList (centres) << "," << nl;
+    out << "  \"channel_profiles\": {" << nl;
+    for (int c = 0; c < 3; ++c)
+    {
+        out << "    \"" << channelKeys[c] << "\": {" << nl;
+        out << "      \"relative_spectrum_db\": " << numberList (spectrumFor (*this, c)) << nl;
+        out << "    }" << (c < 2 ? "," : "") << nl;
+    }
+    out << "  }," << nl;
+    out << "  \"analysis\": {" << nl;
+    out << "    \"fft_size\": " << analysisFftSize << "," << nl;
+    out << "    \"hop_samples\": " << analysisHop << "," << nl;
+    out << "    \"frames_accepted\": " << frames << nl;
+    out << "  }" << nl;
+    out << "}" << nl;
+    return out;
+}
+
+} // namespace fpAudio

@@ -1,0 +1,56 @@
+#include "tests/tools/SvtoolTestSupport.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <gtest/gtest.h>
+
+namespace svtoolTest
+{
+namespace
+{
+juce::String runOnce (const juce::StringArray& args, int streams, int& exitCode)
+{
+    juce::StringArray command (juce::String (SV_BINARY_DIR) + "/tools/svtool");
+    command.addArray (args);
+    juce::ChildProcess process;
+    if (!process.start (command, streams))
+    {
+        ADD_FAILURE() << "cannot start svtool";
+        return {};
+    }
+    const auto output = process.readAllProcessOutput();
+    process.waitForProcessToFinish (60000);
+    exitCode = static_cast<int> (process.getExitCode());
+    return output;
+}
+} // namespace
+
+Run svtool (const juce::StringArray& args)
+{
+    Run run;
+    int secondCode = -1;
+    run.out = runOnce (args, juce::ChildProcess::wantStdOut, run.exitCode);
+    run.err = runOnce (args, juce::ChildProcess::wantStdErr, secondCode);
+    EXPECT_EQ (run.exitCode, secondCode);
+    return run;
+}
+
+void expectOneLineFailure (const Run& run, const juce::String& says, const juce::String& context)
+{
+    EXPECT_EQ (run.exitCode, 1) << context;
+    EXPECT_TRUE (run.out.isEmpty()) << context << ": " << run.out;
+    EXPECT_TRUE (run.err.contains (says)) << context << ": " << run.err;
+    EXPECT_EQ (run.err.trimEnd().indexOfChar ('\n'), -1) << context << ": " << run.err;
+}
+
+void writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate)
+{
+    file.deleteFile();
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        wav.createWriterFor (new juce::FileOutputStream (file), sampleRate,
+                             static_cast<unsigned> (audio.getNumChannels()), 32, {}, 0));
+    ASSERT_NE (writer, nullptr);
+    ASSERT_TRUE (writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples()));
+}
+} // namespace svtoolTest
