@@ -11,7 +11,7 @@ juce::Result CabinetStage::prepare (double sampleRate, int maxBlockSize,
     grid = originalGrid;
     studio.prepare (sampleRate, std::move (originalGrid), {});
     mix.setLength ((int) std::floor (0.016 * sampleRate));
-    mix.jump (0.0f);
+    mix.setCurrentAndTarget (0.0f);
     studioWasActive = false;
     scratch.setSize (2, std::max (1, maxBlockSize), false, false, true);
     return plain.prepare (sampleRate, maxBlockSize, wavs);
@@ -32,7 +32,7 @@ void CabinetStage::process (juce::AudioBuffer<float>& buffer, int cabinet,
         studio.reset();
     studioWasActive = active;
 
-    const float mixBefore = mix.current;
+    const float mixBefore = mix.current();
     mix.setTarget (active ? 1.0f : 0.0f);
     if (!active && mixBefore == 0.0f)
     {

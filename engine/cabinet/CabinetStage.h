@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/cabinet/LinearGlide.h"
 #include "engine/cabinet/MicCabinet.h"
 #include "engine/cabinet/PlainCabinet.h"
+#include "engine/core/Ramp.h"
 #include "engine/core/Settings.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -41,7 +41,7 @@ public:
     const juce::Result& status() const noexcept { return plain.status(); }
 
     // Whether the microphone studio is heard in the current block (or still fading out).
-    bool studioAudible() const noexcept { return studioWasActive || mix.current != 0.0f; }
+    bool studioAudible() const noexcept { return studioWasActive || mix.current() != 0.0f; }
 
     const PlainCabinet& plainCabinet() const noexcept { return plain; }
     const MicCabinet& micCabinet() const noexcept { return studio; }
@@ -50,7 +50,7 @@ private:
     PlainCabinet plain;
     MicCabinet studio;
     std::shared_ptr<const MicGridSet> grid;
-    LinearGlide mix;
+    Ramp mix;
     bool studioWasActive = false;
     juce::AudioBuffer<float> scratch;
 };

@@ -81,8 +81,8 @@ void MicCabinet::clearState() noexcept
         s.receivedPosition = s.receivedDistance = -1.0f;
         s.usedPosition = s.usedDistance = s.usedCrossfade = -1.0f;
         for (auto* g : { &s.position, &s.distance, &s.gain, &s.pan })
-            g->jump (0.0f);
-        s.crossfade.jump (1.0f);
+            g->setCurrentAndTarget (0.0f);
+        s.crossfade.setCurrentAndTarget (1.0f);
         std::fill (s.kernel.begin(), s.kernel.end(), 0.0f);
         std::fill (s.previousKernel.begin(), s.previousKernel.end(), 0.0f);
         std::fill (s.stepKernel.begin(), s.stepKernel.end(), 0.0f);
@@ -93,8 +93,8 @@ void MicCabinet::clearState() noexcept
 
 void MicCabinet::makeKernel (Slot& slot, const MicGridBank* bank, int taps) noexcept
 {
-    const float position = slot.position.current, distance = slot.distance.current;
-    const float x = slot.crossfade.current;
+    const float position = slot.position.current(), distance = slot.distance.current();
+    const float x = slot.crossfade.current();
     if (position == slot.usedPosition && distance == slot.usedDistance && x == slot.usedCrossfade)
         return;
     slot.usedPosition = position;
@@ -127,7 +127,7 @@ void MicCabinet::prepareSlot (Slot& s, const MicSlotSettings& settings, const Mi
 {
     const bool typeInRange = settings.type >= 0 && settings.type < numMicTypes;
     const bool audible = typeInRange && settings.on && bank.typeAvailable[(size_t) settings.type];
-    float gain = audible ? std::pow (10.0f, std::clamp (settings.level, -40.0f, 6.0f) / 20.0f) : 0.0f;
+    float gain = audible ? dbToGain (std::clamp (settings.level, -40.0f, 6.0f)) : 0.0f;
     if (settings.phase)
         gain = -gain;
 
@@ -138,9 +138,9 @@ void MicCabinet::prepareSlot (Slot& s, const MicSlotSettings& settings, const Mi
         if (!resetPending)
         {
             std::copy (s.kernel.begin(), s.kernel.end(), s.previousKernel.begin());
-            s.crossfade.jump (0.0f);
-            if (s.crossfade.length < 1)
-                s.crossfade.jump (1.0f);
+            s.crossfade.setCurrentAndTarget (0.0f);
+            if (s.crossfade.lengthInSamples() < 1)
+                s.crossfade.setCurrentAndTarget (1.0f);
             else
                 s.crossfade.setTarget (1.0f);
         }
@@ -158,11 +158,11 @@ void MicCabinet::prepareSlot (Slot& s, const MicSlotSettings& settings, const Mi
         s.receivedPosition = position;
         s.receivedDistance = distance;
         s.placementCountdown = 0;
-        s.position.jump (position);
-        s.distance.jump (distance);
-        s.gain.jump (gain);
-        s.pan.jump (pan);
-        s.crossfade.jump (1.0f);
+        s.position.setCurrentAndTarget (position);
+        s.distance.setCurrentAndTarget (distance);
+        s.gain.setCurrentAndTarget (gain);
+        s.pan.setCurrentAndTarget (pan);
+        s.crossfade.setCurrentAndTarget (1.0f);
         s.stepSamplesLeft = 0;
         makeKernel (s, &bank, bank.taps);
         return;
@@ -188,8 +188,8 @@ void MicCabinet::advanceSlot (Slot& s, bool rebuild, int taps) noexcept
     s.distance.next();
     s.crossfade.next();
     if (rebuild
-        && (s.position.current != s.usedPosition || s.distance.current != s.usedDistance
-            || s.crossfade.current != s.usedCrossfade))
+        && (s.position.current() != s.usedPosition || s.distance.current() != s.usedDistance
+            || s.crossfade.current() != s.usedCrossfade))
     {
         std::copy (s.kernel.begin(), s.kernel.begin() + taps, s.stepKernel.begin());
         makeKernel (s, s.bank, taps);

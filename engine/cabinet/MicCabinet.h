@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/cabinet/LinearGlide.h"
 #include "engine/cabinet/MicGrid.h"
+#include "engine/core/Ramp.h"
 #include "engine/core/Settings.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -34,7 +34,7 @@ public:
         int placementCountdown = 0;
         float receivedPosition = -1.0f, receivedDistance = -1.0f; // the last placement received
         float usedPosition = -1.0f, usedDistance = -1.0f, usedCrossfade = -1.0f; // kernel inputs
-        LinearGlide position, distance, gain, pan, crossfade;
+        Ramp position, distance, gain, pan, crossfade;
         std::vector<float> kernel;         // time-reversed: element taps-1-k holds tap k
         std::vector<float> previousKernel; // the kernel when bank, type or speaker last changed
         // The kernel before the last rebuild. For the 32 samples after a rebuild the output

@@ -1,6 +1,7 @@
 #include "engine/cabinet/MicGrid.h"
 
 #include "engine/cabinet/MicResample.h"
+#include "engine/core/Ramp.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -16,7 +17,7 @@ constexpr int baseTaps = 2048;
 constexpr int fadeLength = 64;
 constexpr int maxTaps = 8192;
 
-float decibelsToGain (float db) noexcept
+float dbToGain (float db) noexcept
 {
     return db <= -100.0f ? 0.0f : std::pow (10.0f, db / 20.0f);
 }
@@ -43,11 +44,11 @@ void renderVariant (const std::vector<float>& base, const MicVoicing& v, float* 
     using Coefficients = juce::dsp::IIR::Coefficients<float>;
     juce::dsp::IIR::Filter<float> sections[3]{
         juce::dsp::IIR::Filter<float> (Coefficients::makeLowShelf (
-            baseRate, (float) micLowShelfHz, (float) micLowShelfQ, decibelsToGain (v.lowShelfDb))),
-        juce::dsp::IIR::Filter<float> (Coefficients::makePeakFilter (
-            baseRate, (float) micPeakHz, (float) micPeakQ, decibelsToGain (v.peakDb))),
+            baseRate, (float) micLowShelfHz, (float) micLowShelfQ, dbToGain (v.lowShelfDb))),
+        juce::dsp::IIR::Filter<float> (Coefficients::makePeakFilter (baseRate, (float) micPeakHz,
+                                                                     (float) micPeakQ, dbToGain (v.peakDb))),
         juce::dsp::IIR::Filter<float> (Coefficients::makeHighShelf (
-            baseRate, (float) micHighShelfHz, (float) micHighShelfQ, decibelsToGain (v.highShelfDb))),
+            baseRate, (float) micHighShelfHz, (float) micHighShelfQ, dbToGain (v.highShelfDb))),
     };
     for (int i = 0; i < baseTaps; ++i)
     {

@@ -88,10 +88,8 @@ juce::Result PlainCabinet::prepare (double sampleRate, int maxBlockSize, const C
     }
     const int glide = (int) std::floor (0.04 * sampleRate);
     for (auto& w : weights)
-    {
-        w.setLength (glide);
-        w.jump (w.target);
-    }
+        w.setLength (glide); // at rest on its target
+
     return loadStatus;
 }
 
@@ -121,7 +119,7 @@ void PlainCabinet::listen (const juce::AudioBuffer<float>& buffer, int cabinet) 
         return;
     const int chosen = std::clamp (cabinet, 0, numCabinets - 1);
     for (int c = 0; c < numCabinets; ++c)
-        weights[(size_t) c].jump (c == chosen ? 1.0f : 0.0f);
+        weights[(size_t) c].setCurrentAndTarget (c == chosen ? 1.0f : 0.0f);
     const std::array<bool, numCabinets> none{};
     for (int start = 0; start < buffer.getNumSamples(); start += maxBlock)
     {
@@ -136,7 +134,7 @@ void PlainCabinet::processChunk (juce::AudioBuffer<float>& buffer, int start, in
                                  int numChannels) noexcept
 {
     for (int c = 0; c < numCabinets; ++c)
-        active[(size_t) c] = weights[(size_t) c].current != 0.0f || weights[(size_t) c].isMoving();
+        active[(size_t) c] = weights[(size_t) c].current() != 0.0f || weights[(size_t) c].isMoving();
 
     const float* input[2] = { buffer.getReadPointer (0, start),
                               buffer.getReadPointer (numChannels - 1, start) };

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/cabinet/CabinetImpulses.h"
-#include "engine/cabinet/LinearGlide.h"
 #include "engine/cabinet/SharedInputConvolver.h"
+#include "engine/core/Ramp.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -60,7 +60,7 @@ private:
     juce::Result loadStatus = juce::Result::ok();
     std::vector<std::vector<float>> responses;
     SharedInputConvolver convolver;
-    std::array<LinearGlide, numCabinets> weights;
+    std::array<Ramp, numCabinets> weights;
     std::array<bool, numCabinets> active{};
     std::vector<float> outputs; // cabinets x 2 channels x maxBlock
     std::array<std::array<float*, 2>, numCabinets> outputChannels{};
