@@ -9,6 +9,8 @@ namespace bench
 {
 void groupFilters();
 void groupAnalysis();
+void groupPitch();
+void groupNeural();
 } // namespace bench
 
 namespace
@@ -16,6 +18,8 @@ namespace
 const bench::Group groups[] = {
     { "filters", bench::groupFilters },
     { "analysis", bench::groupAnalysis },
+    { "pitch", bench::groupPitch },
+    { "neural", bench::groupNeural },
 };
 } // namespace
 

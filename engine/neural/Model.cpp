@@ -1,0 +1,93 @@
+#include "engine/neural/Model.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace svmodel
+{
+
+std::atomic<bool> Model::cacheOfflinePreparedState{ false };
+
+Model::Model() = default;
+Model::~Model() = default;
+
+bool Model::load (const void* data, size_t size, std::string* error)
+{
+    ready = false;
+    savedWarmedState.reset();
+    std::string message;
+    auto parsed = parseNetwork (data, size, message);
+    if (parsed == nullptr)
+    {
+        if (error != nullptr)
+            *error = message;
+        return false;
+    }
+    net = shareNetwork (std::move (parsed));
+    state = net->makeState();
+    ready = true;
+    return true;
+}
+
+void Model::reset() noexcept
+{
+    if (net != nullptr)
+        state.clear();
+}
+
+void Model::restore (const NetworkState& from) noexcept
+{
+    std::memcpy (state.history.data(), from.history.data(), state.history.size() * sizeof (Vec8));
+    std::copy (from.writeIndex.begin(), from.writeIndex.end(), state.writeIndex.begin());
+    std::memcpy (state.headWindow.data(), from.headWindow.data(), state.headWindow.size() * sizeof (Vec8));
+}
+
+void Model::prepare (double /*sampleRate*/, int blockSize, bool reuseWarmedState)
+{
+    const bool keep = reuseWarmedState || cacheOfflinePreparedState.load();
+    if (keep && ready && savedWarmedState != nullptr)
+    {
+        restore (*savedWarmedState);
+        return;
+    }
+    reset();
+    if (!ready)
+        return;
+
+    // Every instance of one file reaches the same state after the same silence, so the first
+    // instance computes it and the others copy it: the copy is bit-identical to running the
+    // warm-up here, because each sample's arithmetic does not depend on how a signal is split.
+    auto warmed = net->warmedState();
+    if (warmed == nullptr)
+    {
+        const int chunk = std::max (1, blockSize);
+        std::vector<float> silence (size_t (std::min (chunk, 4096)), 0.0f);
+        for (int pass = 0; pass < 2; ++pass)
+            for (int done = 0; done < net->receptiveField;)
+            {
+                const int n = std::min (int (silence.size()), net->receptiveField - done);
+                process (silence.data(), silence.data(), n);
+                std::fill (silence.begin(), silence.begin() + n, 0.0f);
+                done += n;
+            }
+        warmed = net->storeWarmedState (std::make_shared<const NetworkState> (state));
+    }
+    restore (*warmed);
+    if (keep)
+        savedWarmedState = warmed;
+}
+
+void Model::process (const float* input, float* output, int numSamples) noexcept
+{
+    if (!ready || input == nullptr || output == nullptr || numSamples <= 0)
+        return;
+    for (int done = 0; done < numSamples;)
+    {
+        const int n = std::min (chunkSamples, numSamples - done);
+        runChunk (*net, state, input + done, output + done, n);
+        done += n;
+    }
+}
+
+} // namespace svmodel

@@ -1,0 +1,218 @@
+#include "engine/neural/Network.h"
+
+#include "engine/neural/Crc32.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <utility>
+
+namespace svmodel
+{
+namespace
+{
+constexpr size_t headerBytes = 64;
+constexpr uint32_t maxLayers = 128;
+constexpr uint32_t maxDilation = 65536;
+constexpr uint32_t maxKernel = 256;
+
+uint32_t readU32 (const uint8_t* p) noexcept
+{
+    return uint32_t (p[0]) | (uint32_t (p[1]) << 8) | (uint32_t (p[2]) << 16) | (uint32_t (p[3]) << 24);
+}
+
+// Reads little-endian floats in file order and remembers whether every one was finite.
+struct WeightReader
+{
+    const uint8_t* p;
+    bool allFinite = true;
+
+    float next() noexcept
+    {
+        const uint32_t bits = readU32 (p);
+        p += 4;
+        float f;
+        std::memcpy (&f, &bits, sizeof f);
+        allFinite = allFinite && std::isfinite (f);
+        return f;
+    }
+
+    void vector (Vec8& v) noexcept
+    {
+        for (auto& f : v.v)
+            f = next();
+    }
+};
+} // namespace
+
+void NetworkState::clear()
+{
+    std::memset (history.data(), 0, history.size() * sizeof (Vec8));
+    std::fill (writeIndex.begin(), writeIndex.end(), 0);
+    std::memset (headWindow.data(), 0, headWindow.size() * sizeof (Vec8));
+}
+
+NetworkState Network::makeState() const
+{
+    NetworkState s;
+    s.history.assign (historySlots, Vec8{});
+    s.writeIndex.assign (layers.size(), 0);
+    s.headWindow.assign (size_t (headTaps - 1 + chunkSamples), Vec8{});
+    return s;
+}
+
+std::shared_ptr<const NetworkState> Network::warmedState() const
+{
+    const std::lock_guard<std::mutex> lock (warmLock);
+    return warmed;
+}
+
+std::shared_ptr<const NetworkState>
+Network::storeWarmedState (std::shared_ptr<const NetworkState> state) const
+{
+    const std::lock_guard<std::mutex> lock (warmLock);
+    if (warmed == nullptr)
+        warmed = std::move (state);
+    return warmed;
+}
+
+std::shared_ptr<Network> parseNetwork (const void* data, size_t size, std::string& error)
+{
+    const auto* bytes = static_cast<const uint8_t*> (data);
+    if (bytes == nullptr || size < headerBytes)
+    {
+        error = "model is truncated";
+        return nullptr;
+    }
+    if (std::memcmp (bytes, "SVMD", 4) != 0)
+    {
+        error = "invalid SVMD signature";
+        return nullptr;
+    }
+    const uint32_t version = readU32 (bytes + 4);
+    const uint32_t rate = readU32 (bytes + 8);
+    const uint32_t channels = readU32 (bytes + 12);
+    const uint32_t layerCount = readU32 (bytes + 16);
+    const uint32_t headLength = readU32 (bytes + 20);
+    const uint32_t weightCount = readU32 (bytes + 24);
+    const uint32_t checksum = readU32 (bytes + 28);
+    if (version != 1 || channels != uint32_t (networkChannels) || headLength != uint32_t (headTaps)
+        || layerCount < 1 || layerCount > maxLayers)
+    {
+        error = "unsupported SVMD topology or version";
+        return nullptr;
+    }
+    // 64-bit arithmetic: a weight count near 2^32 must not wrap around to a plausible size.
+    const uint64_t expectedSize =
+        uint64_t (headerBytes) + 8u * uint64_t (layerCount) + 4u * uint64_t (weightCount);
+    if (uint64_t (size) != expectedSize)
+    {
+        error = "SVMD size does not match its header";
+        return nullptr;
+    }
+    if (crc32 (bytes + headerBytes, size - headerBytes) != checksum)
+    {
+        error = "SVMD checksum failed";
+        return nullptr;
+    }
+
+    auto net = std::make_shared<Network>();
+    net->sampleRate = rate;
+    net->weightCount = weightCount;
+    net->checksum = checksum;
+    net->layers.resize (layerCount);
+    uint64_t expectedWeights = 8 + 130;
+    const uint8_t* shapes = bytes + headerBytes;
+    for (uint32_t l = 0; l < layerCount; ++l)
+    {
+        const uint32_t dilation = readU32 (shapes + 8 * l);
+        const uint32_t kernel = readU32 (shapes + 8 * l + 4);
+        if (dilation < 1 || dilation > maxDilation || kernel < 1 || kernel > maxKernel)
+        {
+            error = "invalid SVMD convolution shape";
+            return nullptr;
+        }
+        auto& layer = net->layers[l];
+        layer.dilation = int (dilation);
+        layer.kernelSize = int (kernel);
+        expectedWeights += 64u * uint64_t (kernel) + 88u;
+    }
+    if (expectedWeights != weightCount)
+    {
+        error = "SVMD weight count does not match its topology";
+        return nullptr;
+    }
+
+    WeightReader in{ shapes + 8 * size_t (layerCount) };
+    in.vector (net->inW);
+    size_t slots = 0;
+    int lookBack = 0;
+    for (auto& layer : net->layers)
+    {
+        const int k = layer.kernelSize;
+        layer.ringLength = layer.dilation * (k - 1) + 1;
+        layer.ringCapacity = layer.ringLength - 1 + chunkSamples;
+        layer.ringOffset = slots;
+        slots += size_t (layer.ringCapacity);
+        lookBack += layer.dilation * (k - 1);
+
+        // File order [output][input][tap]; held as [tap][input] -> outputs.
+        layer.conv.assign (size_t (k) * networkChannels, Vec8{});
+        for (int o = 0; o < networkChannels; ++o)
+            for (int c = 0; c < networkChannels; ++c)
+                for (int j = 0; j < k; ++j)
+                    layer.conv[size_t (j) * networkChannels + size_t (c)].v[o] = in.next();
+        in.vector (layer.bias);
+        in.vector (layer.inputMix);
+        for (int o = 0; o < networkChannels; ++o)
+            for (int c = 0; c < networkChannels; ++c)
+                layer.mix[c].v[o] = in.next();
+        in.vector (layer.mixBias);
+    }
+    // File order [channel][tap]; held as [tap] -> channels.
+    for (int c = 0; c < networkChannels; ++c)
+        for (int t = 0; t < headTaps; ++t)
+            net->head[t].v[c] = in.next();
+    net->headBias = in.next();
+    net->outputGain = in.next();
+    if (!in.allFinite)
+    {
+        // One non-finite weight would poison every later sample until the next prepare.
+        error = "SVMD contains invalid coefficients";
+        return nullptr;
+    }
+
+    net->historySlots = slots;
+    net->receptiveField = headTaps + lookBack;
+    net->payload.assign (bytes + headerBytes, bytes + size);
+    return net;
+}
+
+std::shared_ptr<const Network> shareNetwork (std::shared_ptr<Network> parsed)
+{
+    // Networks alive anywhere in the program, by checksum; entries whose networks have all been
+    // released are dropped as they are met.
+    static std::mutex lock;
+    static std::multimap<uint32_t, std::weak_ptr<const Network>> alive;
+
+    const std::lock_guard<std::mutex> guard (lock);
+    const auto range = alive.equal_range (parsed->checksum);
+    for (auto it = range.first; it != range.second;)
+    {
+        auto existing = it->second.lock();
+        if (existing == nullptr)
+        {
+            it = alive.erase (it);
+            continue;
+        }
+        if (existing->payload == parsed->payload)
+            return existing;
+        ++it;
+    }
+    std::shared_ptr<const Network> shared = std::move (parsed);
+    alive.emplace (shared->checksum, shared);
+    return shared;
+}
+
+} // namespace svmodel

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace svmodel
+{
+
+// Eight floats, one per network channel, aligned for 256-bit loads.
+struct alignas (32) Vec8
+{
+    float v[8];
+};
+
+// The number of samples the inference runs through the layers at once. Every history ring holds
+// this many samples beyond its layer's window, so a whole chunk can be written before it is read.
+constexpr int chunkSamples = 64;
+constexpr int networkChannels = 8;
+constexpr int headTaps = 16;
+
+// One layer's weights, laid out for the block kernels.
+struct LayerWeights
+{
+    int dilation = 1;
+    int kernelSize = 1;
+    int ringLength = 1;     // dilation x (kernel - 1) + 1: the samples one output looks at
+    int ringCapacity = 1;   // ringLength - 1 + chunkSamples: the slots the history ring holds
+    size_t ringOffset = 0;  // first slot of this layer's ring in the state's history vector
+    std::vector<Vec8> conv; // [tap][input channel] -> the 8 output-channel weights
+    Vec8 bias{};
+    Vec8 inputMix{};
+    Vec8 mix[networkChannels]{}; // [input channel] -> the 8 output-channel weights
+    Vec8 mixBias{};
+};
+
+// The running state of one network instance: every layer's history ring and write index, and the
+// last skip vectors the head looks at.
+struct NetworkState
+{
+    std::vector<Vec8> history;    // all layers' rings, one after another
+    std::vector<int> writeIndex;  // per layer, the slot the next input goes to
+    std::vector<Vec8> headWindow; // headTaps - 1 past skip vectors (oldest first), then one chunk
+
+    void clear();
+};
+
+// One validated network read from an ".svmodel" file. Immutable once loaded, except for the
+// warmed state, which is computed once (by the first instance that is prepared) and then shared by
+// every instance of the same file.
+struct Network
+{
+    uint32_t sampleRate = 48000;
+    uint32_t weightCount = 0;
+    uint32_t checksum = 0;
+    Vec8 inW{};
+    std::vector<LayerWeights> layers;
+    Vec8 head[headTaps]{}; // [tap] -> the 8 channel weights, tap 0 the oldest skip vector
+    float headBias = 0.0f;
+    float outputGain = 1.0f;
+    size_t historySlots = 0;       // total ring slots over all layers
+    int receptiveField = headTaps; // headTaps + sum of dilation x (kernel - 1)
+    std::vector<uint8_t> payload;  // the checksummed bytes (offset 64 to the end), to tell files apart
+
+    // A state sized for this network, cleared.
+    NetworkState makeState() const;
+
+    // The state after 2 x receptiveField samples of silence from a cleared state, or null until
+    // one instance has computed it. Thread-safe.
+    std::shared_ptr<const NetworkState> warmedState() const;
+    // Stores the warmed state unless another instance stored one first; returns the stored one.
+    std::shared_ptr<const NetworkState> storeWarmedState (std::shared_ptr<const NetworkState> state) const;
+
+private:
+    mutable std::mutex warmLock;
+    mutable std::shared_ptr<const NetworkState> warmed;
+};
+
+// Parses and validates a model file. On failure returns null and stores the loader's message.
+std::shared_ptr<Network> parseNetwork (const void* data, size_t size, std::string& error);
+
+// Returns the one shared network for these file contents: a network parsed from identical bytes
+// that is still alive anywhere in the program, or `parsed` itself, which then becomes the shared
+// one. Instances of one file so share their weights and their warmed state. Thread-safe; not for
+// the audio thread.
+std::shared_ptr<const Network> shareNetwork (std::shared_ptr<Network> parsed);
+
+// Runs `count` samples (1..chunkSamples) of the network over `input` into `output`, advancing the
+// state. The arithmetic for each sample is the same whatever the chunk boundaries are, so any
+// partition of a signal into chunks gives bit-identical results. `input` and `output` may alias.
+// Audio-thread safe: no allocation.
+void runChunk (const Network& network, NetworkState& state, const float* input, float* output,
+               int count) noexcept;
+// The same without SIMD instructions; runChunk falls back to it where AVX2 and FMA are missing.
+void runChunkPortable (const Network& network, NetworkState& state, const float* input, float* output,
+                       int count) noexcept;
+
+} // namespace svmodel
