@@ -25,7 +25,8 @@ std::complex<double> toneAt (const std::vector<float>& x, double rate, double f,
     {
         const double w = 0.5 - 0.5 * std::cos (2.0 * pi * i / n);
         const int k = first + i;
-        sum += w * static_cast<double> (x[static_cast<size_t> (k)]) * std::polar (1.0, -2.0 * pi * f * k / rate);
+        sum +=
+            w * static_cast<double> (x[static_cast<size_t> (k)]) * std::polar (1.0, -2.0 * pi * f * k / rate);
     }
     return sum;
 }
@@ -42,9 +43,13 @@ double centsOff (const std::vector<float>& x, double rate, double f)
     return 1200.0 * std::log2 (measured / f);
 }
 
-double dbOf (std::complex<double> c) { return 20.0 * std::log10 (std::abs (c)); }
+double dbOf (std::complex<double> c)
+{
+    return 20.0 * std::log10 (std::abs (c));
+}
 
-digen::TakeSpec takeSpec (digen::TakeKind kind, digen::Dynamic level, double rate, std::uint64_t seed, double seconds)
+digen::TakeSpec takeSpec (digen::TakeKind kind, digen::Dynamic level, double rate, std::uint64_t seed,
+                          double seconds)
 {
     digen::TakeSpec spec;
     spec.kind = kind;
@@ -119,7 +124,7 @@ TEST (Digen, PickAndPickupPositionsNotchTheirHarmonics)
         double pick, pickup;
         int silent;
     };
-    for (const Case c : { Case { 0.13, 0.25, 4 }, Case { 0.2, 0.07, 5 } })
+    for (const Case c : { Case{ 0.13, 0.25, 4 }, Case{ 0.2, 0.07, 5 } })
     {
         digen::Pluck p;
         p.frequency = f;
@@ -130,28 +135,31 @@ TEST (Digen, PickAndPickupPositionsNotchTheirHarmonics)
         auto harmonic = [&] (int k) { return dbOf (toneAt (x, rate, k * f, 0.2, 1.0)); };
         EXPECT_LT (harmonic (c.silent), harmonic (c.silent - 1) - 30.0) << "harmonic " << c.silent;
         EXPECT_LT (harmonic (c.silent), harmonic (c.silent + 1) - 30.0) << "harmonic " << c.silent;
-        EXPECT_LT (harmonic (2 * c.silent), harmonic (2 * c.silent - 1) - 25.0) << "harmonic " << 2 * c.silent;
+        EXPECT_LT (harmonic (2 * c.silent), harmonic (2 * c.silent - 1) - 25.0)
+            << "harmonic " << 2 * c.silent;
     }
 }
 
 TEST (Digen, PalmMutedNotesDieAwayFast)
 {
     const double rate = 48000.0, seconds = 2.0;
-    auto score = [] (bool muted) {
+    auto score = [] (bool muted)
+    {
         digen::NoteEvent e;
         e.time = 0.05;
         e.release = 1.9;
         e.string = 0;
         e.frequency = 82.4069;
         e.muted = muted;
-        return std::vector<digen::NoteEvent> { e };
+        return std::vector<digen::NoteEvent>{ e };
     };
     digen::GuitarSpec spec;
     spec.sampleRate = rate;
     spec.level = digen::Dynamic::f;
     const auto open = digen::playGuitar (score (false), seconds, spec);
     const auto muted = digen::playGuitar (score (true), seconds, spec);
-    auto windowRms = [&] (const std::vector<float>& x, double start) {
+    auto windowRms = [&] (const std::vector<float>& x, double start)
+    {
         double sum = 0.0;
         const int first = static_cast<int> (start * rate), n = static_cast<int> (0.05 * rate);
         for (int i = first; i < first + n; ++i)
@@ -178,7 +186,8 @@ TEST (Digen, TakesAreDeterministicFromTheirSeed)
 TEST (Digen, LevelsFollowTheDynamicAndStayClearOfClipping)
 {
     using digen::Dynamic;
-    for (auto kind : { digen::TakeKind::notes, digen::TakeKind::chords, digen::TakeKind::mutes, digen::TakeKind::mixed })
+    for (auto kind :
+         { digen::TakeKind::notes, digen::TakeKind::chords, digen::TakeKind::mutes, digen::TakeKind::mixed })
     {
         double previousRms = -200.0;
         for (auto level : { Dynamic::pp, Dynamic::p, Dynamic::mp, Dynamic::mf, Dynamic::f, Dynamic::ff })
@@ -187,7 +196,8 @@ TEST (Digen, LevelsFollowTheDynamicAndStayClearOfClipping)
             const double rms = digen::rmsDb (take);
             EXPECT_GT (rms, previousRms + 1.5) << digen::kindName (kind) << " " << digen::dynamicName (level);
             previousRms = rms;
-            EXPECT_LT (digen::peakDb (take), -1.0) << digen::kindName (kind) << " " << digen::dynamicName (level);
+            EXPECT_LT (digen::peakDb (take), -1.0)
+                << digen::kindName (kind) << " " << digen::dynamicName (level);
             if (level == Dynamic::ff)
             {
                 EXPECT_GT (digen::peakDb (take), -14.0) << digen::kindName (kind);
@@ -205,7 +215,8 @@ TEST (Digen, LevelsFollowTheDynamicAndStayClearOfClipping)
 // the same length, level and tonal balance, and is finite throughout.
 TEST (Digen, RateChangesNeitherLevelNorColour)
 {
-    auto centroid = [] (const std::vector<float>& x, double rate) {
+    auto centroid = [] (const std::vector<float>& x, double rate)
+    {
         double weighted = 0.0, total = 0.0;
         for (double f = 100.0; f < 8000.0; f *= 1.1)
         {
@@ -243,7 +254,7 @@ int runDigen (const juce::StringArray& args, juce::String& output)
     juce::StringArray command (juce::String (SV_BINARY_DIR) + "/tools/svdigen");
     command.addArray (args);
     juce::ChildProcess process;
-    if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+    if (!process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
         return -1;
     output = process.readAllProcessOutput();
     process.waitForProcessToFinish (60000);
@@ -253,7 +264,8 @@ int runDigen (const juce::StringArray& args, juce::String& output)
 std::vector<float> readMono (const juce::File& file, double& rate, int& bits)
 {
     juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
+    std::unique_ptr<juce::AudioFormatReader> reader (
+        wav.createReaderFor (file.createInputStream().release(), true));
     if (reader == nullptr)
         return {};
     rate = reader->sampleRate;
@@ -276,8 +288,8 @@ TEST (Digen, CommandWritesTheTakeAsWav)
     {
         const auto file = temp.dir.getChildFile ("take-" + format + ".wav");
         juce::String printed;
-        ASSERT_EQ (runDigen ({ "--kind", "chords", "--level", "f", "--seconds", "3", "--seed", "42", "--rate", "44100",
-                               "--format", format, file.getFullPathName() },
+        ASSERT_EQ (runDigen ({ "--kind", "chords", "--level", "f", "--seconds", "3", "--seed", "42", "--rate",
+                               "44100", "--format", format, file.getFullPathName() },
                              printed),
                    0)
             << printed;
@@ -314,7 +326,8 @@ TEST (Digen, CommandRefusesBadArgumentsWithOneClearLine)
         { { "--volume", "3", out }, 2, "unknown option --volume" },
         { { "--seconds" }, 2, "--seconds needs a value" },
         { { "--seconds", "1" }, 2, "give the output file" },
-        { { "--seconds", "1", temp.dir.getChildFile ("missing/x.wav").getFullPathName() }, 1,
+        { { "--seconds", "1", temp.dir.getChildFile ("missing/x.wav").getFullPathName() },
+          1,
           "The output folder does not exist" },
     };
     for (const auto& c : cases)

@@ -40,8 +40,8 @@ struct PickupCircuit
     double resonanceHz;
     double q;
 };
-constexpr PickupCircuit bridgePickup { 0.065, 4100.0, 2.3 };
-constexpr PickupCircuit neckPickup { 0.24, 3300.0, 1.9 };
+constexpr PickupCircuit bridgePickup{ 0.065, 4100.0, 2.3 };
+constexpr PickupCircuit neckPickup{ 0.24, 3300.0, 1.9 };
 
 // What a string slot is doing.
 struct Slot
@@ -70,7 +70,7 @@ std::vector<float> playGuitar (const std::vector<NoteEvent>& score, double secon
 
     // Two slots per string: a new pluck starts in the free one while the pick stops the other.
     std::array<std::array<Slot, 2>, strings> slots;
-    std::array<int, strings> current {};
+    std::array<int, strings> current{};
     for (auto& pair : slots)
         for (auto& slot : pair)
             slot.voice.prepare (rate, 60.0);
@@ -94,11 +94,13 @@ std::vector<float> playGuitar (const std::vector<NoteEvent>& score, double secon
         {
             const NoteEvent& e = score[next];
             const int s = std::clamp (e.string, 0, strings - 1);
-            auto& old = slots[static_cast<size_t> (s)][static_cast<size_t> (current[static_cast<size_t> (s)])];
+            auto& old =
+                slots[static_cast<size_t> (s)][static_cast<size_t> (current[static_cast<size_t> (s)])];
             if (old.voice.active())
                 old.voice.damp (0.02); // the pick meets the ringing string
             current[static_cast<size_t> (s)] ^= 1;
-            auto& slot = slots[static_cast<size_t> (s)][static_cast<size_t> (current[static_cast<size_t> (s)])];
+            auto& slot =
+                slots[static_cast<size_t> (s)][static_cast<size_t> (current[static_cast<size_t> (s)])];
 
             Pluck p;
             p.frequency = e.frequency;
@@ -107,8 +109,9 @@ std::vector<float> playGuitar (const std::vector<NoteEvent>& score, double secon
             p.hardness = std::clamp (touch.hardness + 0.4 * (e.velocity - 1.0), 0.0, 1.0);
             p.pickPosition = (e.muted ? 0.09 : 0.13 + 0.08 * random.uniform()) * relative;
             p.pickupPosition = pickup.position * relative;
-            p.decaySeconds = e.muted ? 0.16 + 0.12 * random.uniform()
-                                     : openDecay[s] * std::max (0.55, 1.0 - 0.025 * std::log2 (relative) * 12.0);
+            p.decaySeconds = e.muted
+                                 ? 0.16 + 0.12 * random.uniform()
+                                 : openDecay[s] * std::max (0.55, 1.0 - 0.025 * std::log2 (relative) * 12.0);
             p.brightness = e.muted ? 6.0 + 3.0 * random.uniform() : 70.0 + 40.0 * touch.hardness;
             p.dispersion = stiffness[s];
             p.upstroke = e.upstroke;
@@ -123,9 +126,9 @@ std::vector<float> playGuitar (const std::vector<NoteEvent>& score, double secon
         for (auto& pair : slots)
             for (auto& slot : pair)
             {
-                if (! slot.voice.active())
+                if (!slot.voice.active())
                     continue;
-                if (! slot.released && t >= slot.release)
+                if (!slot.released && t >= slot.release)
                 {
                     slot.voice.damp (slot.muted ? 0.05 : 0.15); // the fretting finger lifts
                     slot.released = true;
@@ -141,7 +144,10 @@ std::vector<float> playGuitar (const std::vector<NoteEvent>& score, double secon
     return out;
 }
 
-const char* pickupName (PickupPosition pickup) noexcept { return pickup == PickupPosition::neck ? "neck" : "bridge"; }
+const char* pickupName (PickupPosition pickup) noexcept
+{
+    return pickup == PickupPosition::neck ? "neck" : "bridge";
+}
 
 bool parsePickup (const std::string& name, PickupPosition& pickup) noexcept
 {

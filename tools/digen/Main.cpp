@@ -7,21 +7,21 @@
 
 namespace
 {
-const char* const usageText
-    = "usage: svdigen [options] OUT.wav\n"
-      "  --kind KIND      note | notes | chords | mutes | mixed   (default mixed)\n"
-      "  --level LEVEL    pp | p | mp | mf | f | ff               (default mf)\n"
-      "  --seconds S      length, 0.1 .. 3600                     (default 10)\n"
-      "  --seed N         any non-negative integer                (default 1)\n"
-      "  --rate HZ        44100 | 48000 | 96000 (any 8000..384000) (default 48000)\n"
-      "  --format F       int24 | float                           (default int24)\n"
-      "  --pickup P       bridge | neck                           (default bridge)\n"
-      "  --tempo BPM      40 .. 240; default: chosen by the seed\n"
-      "  --pitch HZ       the note's pitch for --kind note, 60 .. 1200 (default 110)\n";
+const char* const usageText =
+    "usage: svdigen [options] OUT.wav\n"
+    "  --kind KIND      note | notes | chords | mutes | mixed   (default mixed)\n"
+    "  --level LEVEL    pp | p | mp | mf | f | ff               (default mf)\n"
+    "  --seconds S      length, 0.1 .. 3600                     (default 10)\n"
+    "  --seed N         any non-negative integer                (default 1)\n"
+    "  --rate HZ        44100 | 48000 | 96000 (any 8000..384000) (default 48000)\n"
+    "  --format F       int24 | float                           (default int24)\n"
+    "  --pickup P       bridge | neck                           (default bridge)\n"
+    "  --tempo BPM      40 .. 240; default: chosen by the seed\n"
+    "  --pitch HZ       the note's pitch for --kind note, 60 .. 1200 (default 110)\n";
 
 int usage (const std::string& problem)
 {
-    if (! problem.empty())
+    if (!problem.empty())
         std::fprintf (stderr, "svdigen: %s\n", problem.c_str());
     std::fputs (usageText, stderr);
     return 2;
@@ -31,7 +31,7 @@ bool parseNumber (const std::string& text, double lo, double hi, double& value)
 {
     char* end = nullptr;
     const double v = std::strtod (text.c_str(), &end);
-    if (end == text.c_str() || *end != '\0' || ! (v >= lo && v <= hi))
+    if (end == text.c_str() || *end != '\0' || !(v >= lo && v <= hi))
         return false;
     value = v;
     return true;
@@ -62,7 +62,7 @@ int main (int argc, char** argv)
         }
         if (arg.rfind ("--", 0) != 0)
         {
-            if (! output.empty())
+            if (!output.empty())
                 return usage ("give one output file, not two (" + output + ", " + arg + ").");
             output = arg;
             continue;
@@ -95,7 +95,7 @@ int main (int argc, char** argv)
         }
         else
             return usage ("unknown option " + arg + ".");
-        if (! ok)
+        if (!ok)
             return usage ("invalid value '" + value + "' for " + arg + ".");
     }
     if (output.empty())
@@ -103,14 +103,15 @@ int main (int argc, char** argv)
 
     const auto samples = digen::renderTake (spec);
     const std::string problem = digen::writeWav (output, samples, spec.sampleRate, format);
-    if (! problem.empty())
+    if (!problem.empty())
     {
         std::fprintf (stderr, "svdigen: %s\n", problem.c_str());
         return 1;
     }
-    std::printf ("wrote %s: %s, %s, %.1f s at %d Hz, %s, seed %llu, peak %.1f dBFS, RMS %.1f dBFS\n", output.c_str(),
-                 digen::kindName (spec.kind), digen::dynamicName (spec.level), spec.seconds,
-                 static_cast<int> (spec.sampleRate), format == digen::SampleFormat::float32 ? "float" : "24-bit",
-                 static_cast<unsigned long long> (spec.seed), digen::peakDb (samples), digen::rmsDb (samples));
+    std::printf (
+        "wrote %s: %s, %s, %.1f s at %d Hz, %s, seed %llu, peak %.1f dBFS, RMS %.1f dBFS\n", output.c_str(),
+        digen::kindName (spec.kind), digen::dynamicName (spec.level), spec.seconds,
+        static_cast<int> (spec.sampleRate), format == digen::SampleFormat::float32 ? "float" : "24-bit",
+        static_cast<unsigned long long> (spec.seed), digen::peakDb (samples), digen::rmsDb (samples));
     return 0;
 }

@@ -15,7 +15,10 @@ constexpr int strings = 6;
 constexpr int openMidi[strings] = { 40, 45, 50, 55, 59, 64 }; // E2 A2 D3 G3 B3 E4
 constexpr int highestFret = 15;
 
-double midiFrequency (double midi) { return 440.0 * std::pow (2.0, (midi - 69.0) / 12.0); }
+double midiFrequency (double midi)
+{
+    return 440.0 * std::pow (2.0, (midi - 69.0) / 12.0);
+}
 
 // Chord shapes as frets from low E to high E (-1: string not played).
 struct Shape
@@ -24,10 +27,10 @@ struct Shape
 };
 // E, Em, A, Am, D, Dm, G, C, F (barre), Bm (barre), B7, A7 (the indices below name them).
 constexpr Shape shapes[] = {
-    { { 0, 2, 2, 1, 0, 0 } },   { { 0, 2, 2, 0, 0, 0 } },    { { -1, 0, 2, 2, 2, 0 } },
-    { { -1, 0, 2, 2, 1, 0 } },  { { -1, -1, 0, 2, 3, 2 } },  { { -1, -1, 0, 2, 3, 1 } },
-    { { 3, 2, 0, 0, 0, 3 } },   { { -1, 3, 2, 0, 1, 0 } },   { { 1, 3, 3, 2, 1, 1 } },
-    { { -1, 2, 4, 4, 3, 2 } },  { { -1, 2, 1, 2, 0, 2 } },   { { -1, 0, 2, 0, 2, 0 } },
+    { { 0, 2, 2, 1, 0, 0 } },  { { 0, 2, 2, 0, 0, 0 } },   { { -1, 0, 2, 2, 2, 0 } },
+    { { -1, 0, 2, 2, 1, 0 } }, { { -1, -1, 0, 2, 3, 2 } }, { { -1, -1, 0, 2, 3, 1 } },
+    { { 3, 2, 0, 0, 0, 3 } },  { { -1, 3, 2, 0, 1, 0 } },  { { 1, 3, 3, 2, 1, 1 } },
+    { { -1, 2, 4, 4, 3, 2 } }, { { -1, 2, 1, 2, 0, 2 } },  { { -1, 0, 2, 0, 2, 0 } },
 };
 enum
 {
@@ -45,13 +48,15 @@ enum
     chordA7
 };
 constexpr int progressions[][4] = {
-    { chordG, chordD, chordEm, chordC }, { chordAm, chordF, chordC, chordG }, { chordE, chordA, chordD, chordA },
-    { chordEm, chordC, chordG, chordD }, { chordD, chordA, chordBm, chordG }, { chordA, chordD, chordE, chordA },
+    { chordG, chordD, chordEm, chordC },   { chordAm, chordF, chordC, chordG },
+    { chordE, chordA, chordD, chordA },    { chordEm, chordC, chordG, chordD },
+    { chordD, chordA, chordBm, chordG },   { chordA, chordD, chordE, chordA },
     { chordAm, chordDm, chordE, chordAm }, { chordEm, chordB7, chordEm, chordA7 },
 };
 
 // Strum patterns on an eighth-note grid of one bar: 'D' down, 'U' up, '.' nothing.
-constexpr const char* strumPatterns[] = { "D.DU.UDU", "D...D...", "D.D.D.DU", "D..UD.DU", "D.DUD.DU", "D...D.DU" };
+constexpr const char* strumPatterns[] = { "D.DU.UDU", "D...D...", "D.D.D.DU",
+                                          "D..UD.DU", "D.DUD.DU", "D...D.DU" };
 
 // A score under construction: events plus which event currently rings on each string.
 class Score
@@ -84,8 +89,8 @@ public:
     {
         auto& r = ringing[static_cast<size_t> (string)];
         if (r >= 0)
-            events[static_cast<size_t> (r)].release
-                = std::max (events[static_cast<size_t> (r)].time + 0.01, std::min (time, end));
+            events[static_cast<size_t> (r)].release =
+                std::max (events[static_cast<size_t> (r)].time + 0.01, std::min (time, end));
         r = -1;
     }
 
@@ -106,18 +111,26 @@ public:
 
 private:
     std::vector<NoteEvent> events;
-    std::array<int, strings> ringing {};
+    std::array<int, strings> ringing{};
 };
 
 // Loose human timing: a few milliseconds either way.
-double humanise (Random& r, double t, double spread = 0.006) { return std::max (0.0, t + spread * r.bell()); }
+double humanise (Random& r, double t, double spread = 0.006)
+{
+    return std::max (0.0, t + spread * r.bell());
+}
 
-double velocityAround (Random& r, double centre) { return std::clamp (centre * (1.0 + 0.07 * r.bell()), 0.3, 1.25); }
+double velocityAround (Random& r, double centre)
+{
+    return std::clamp (centre * (1.0 + 0.07 * r.bell()), 0.3, 1.25);
+}
 
 // Single-note lines in a scale, picked alternately, the hand drifting along the neck.
 void playNotes (Score& score, Random& r, double start, double stop, double beat)
 {
-    static constexpr int scales[][8] = { { 0, 3, 5, 7, 10, -1 }, { 0, 2, 3, 5, 7, 8, 10, -1 }, { 0, 2, 4, 7, 9, -1 } };
+    static constexpr int scales[][8] = { { 0, 3, 5, 7, 10, -1 },
+                                         { 0, 2, 3, 5, 7, 8, 10, -1 },
+                                         { 0, 2, 4, 7, 9, -1 } };
     const int* scale = scales[r.below (3)];
     const int root = 40 + r.below (8); // E2 .. B2
     std::vector<int> pool;
@@ -166,8 +179,9 @@ void playNotes (Score& score, Random& r, double start, double stop, double beat)
         const double onset = humanise (r, t);
         const bool onBeat = std::fmod (t - start, beat) < 1.0e-6;
         score.stopAll (onset + 0.012 * r.uniform()); // legato: the previous note ends as this starts
-        score.strike (onset, best, midiFrequency (midi), velocityAround (r, onBeat ? 1.05 : 0.95), false, ! down);
-        down = length < 1.0 ? ! down : true;
+        score.strike (onset, best, midiFrequency (midi), velocityAround (r, onBeat ? 1.05 : 0.95), false,
+                      !down);
+        down = length < 1.0 ? !down : true;
         t += length * beat;
     }
     score.stopAll (stop);
@@ -203,7 +217,8 @@ void playChords (Score& score, Random& r, double start, double stop, double beat
                     hit.push_back (s);
             if (up) // an upstroke catches the top three or four strings, high to low
             {
-                hit.erase (hit.begin(), hit.end() - std::min<int> (static_cast<int> (hit.size()), 3 + r.below (2)));
+                hit.erase (hit.begin(),
+                           hit.end() - std::min<int> (static_cast<int> (hit.size()), 3 + r.below (2)));
                 std::reverse (hit.begin(), hit.end());
             }
             double onset = humanise (r, t);
@@ -239,17 +254,17 @@ void playMutes (Score& score, Random& r, double start, double stop, double beat)
             const double t = barStart + slot * sixteenth;
             if (t >= stop)
                 break;
-            if (! sixteenths && slot % 2 == 1 && ! r.chance (0.15))
+            if (!sixteenths && slot % 2 == 1 && !r.chance (0.15))
                 continue;
             if (r.chance (0.12))
                 continue; // a rest
             const bool accent = slot % 8 == 0 && r.chance (0.25);
             const double onset = humanise (r, t, 0.004);
             const double v = velocityAround (r, accent ? 1.1 : (slot % 4 == 0 ? 1.0 : 0.9));
-            score.strike (onset, rootString, midiFrequency (openMidi[rootString] + fret), v, ! accent, false);
+            score.strike (onset, rootString, midiFrequency (openMidi[rootString] + fret), v, !accent, false);
             if (power || accent)
-                score.strike (onset + 0.003, rootString + 1, midiFrequency (openMidi[rootString + 1] + fret + 2),
-                              v * 0.95, ! accent, false);
+                score.strike (onset + 0.003, rootString + 1,
+                              midiFrequency (openMidi[rootString + 1] + fret + 2), v * 0.95, !accent, false);
             const double ring = accent ? 2.0 * beat : (sixteenths ? 0.9 : 1.6) * sixteenth;
             score.stop (std::min (stop, onset + ring), rootString);
             score.stop (std::min (stop, onset + ring), rootString + 1);
@@ -259,7 +274,10 @@ void playMutes (Score& score, Random& r, double start, double stop, double beat)
 }
 } // namespace
 
-double openStringFrequency (int string) noexcept { return midiFrequency (openMidi[std::clamp (string, 0, 5)]); }
+double openStringFrequency (int string) noexcept
+{
+    return midiFrequency (openMidi[std::clamp (string, 0, 5)]);
+}
 
 std::vector<NoteEvent> perform (const PerformanceSpec& spec)
 {
@@ -283,9 +301,15 @@ std::vector<NoteEvent> perform (const PerformanceSpec& spec)
             score.stopAll (std::max (0.06, seconds - 0.05));
             break;
         }
-        case TakeKind::notes: playNotes (score, r, lead, seconds, beat); break;
-        case TakeKind::chords: playChords (score, r, lead, seconds, beat, hard); break;
-        case TakeKind::mutes: playMutes (score, r, lead, seconds, beat); break;
+        case TakeKind::notes:
+            playNotes (score, r, lead, seconds, beat);
+            break;
+        case TakeKind::chords:
+            playChords (score, r, lead, seconds, beat, hard);
+            break;
+        case TakeKind::mutes:
+            playMutes (score, r, lead, seconds, beat);
+            break;
         case TakeKind::mixed:
         {
             double t = lead;
@@ -315,11 +339,16 @@ const char* kindName (TakeKind kind) noexcept
 {
     switch (kind)
     {
-        case TakeKind::note: return "note";
-        case TakeKind::notes: return "notes";
-        case TakeKind::chords: return "chords";
-        case TakeKind::mutes: return "mutes";
-        case TakeKind::mixed: return "mixed";
+        case TakeKind::note:
+            return "note";
+        case TakeKind::notes:
+            return "notes";
+        case TakeKind::chords:
+            return "chords";
+        case TakeKind::mutes:
+            return "mutes";
+        case TakeKind::mixed:
+            return "mixed";
     }
     return "mixed";
 }

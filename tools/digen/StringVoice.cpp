@@ -11,7 +11,10 @@ namespace
 constexpr double twoPi = 6.283185307179586476925286766559;
 
 // Phase delay in samples of a response value h at angular frequency w.
-double phaseDelay (std::complex<double> h, double w) { return -std::arg (h) / w; }
+double phaseDelay (std::complex<double> h, double w)
+{
+    return -std::arg (h) / w;
+}
 
 // First-order allpass (c + z^-1) / (1 + c z^-1) at angular frequency w.
 std::complex<double> allpass (double c, double w)
@@ -21,7 +24,10 @@ std::complex<double> allpass (double c, double w)
 }
 
 // One-pole low-pass (1 - p) / (1 - p z^-1) at angular frequency w.
-std::complex<double> onePole (double p, double w) { return (1.0 - p) / (1.0 - p * std::polar (1.0, -w)); }
+std::complex<double> onePole (double p, double w)
+{
+    return (1.0 - p) / (1.0 - p * std::polar (1.0, -w));
+}
 
 // Pole of a one-pole low-pass (1 - p) / (1 - p z^-1) whose magnitude equals that of the
 // analog one-pole with this corner at `reference` Hz (by default the corner, the -3 dB point).
@@ -37,7 +43,10 @@ double onePoleFor (double corner, double sampleRate, double reference = 0.0)
 }
 
 // Per-period loop gain that gives a 60 dB decay in `seconds` at frequency f.
-double periodGain (double seconds, double f) { return std::pow (10.0, -3.0 / (std::max (seconds, 1.0e-3) * f)); }
+double periodGain (double seconds, double f)
+{
+    return std::pow (10.0, -3.0 / (std::max (seconds, 1.0e-3) * f));
+}
 
 int nextPowerOfTwo (int n)
 {
@@ -80,8 +89,8 @@ void StringVoice::pluck (const Pluck& p, Random& random) noexcept
     // Tuning: the integer delay and the allpass fraction make up what the loss and dispersion
     // filters leave of one period, all measured as phase delays at the fundamental.
     dispersionCoefficient = std::clamp (p.dispersion, 0.0, 0.6);
-    const double remaining
-        = period - phaseDelay (loss, w0) - 2.0 * phaseDelay (allpass (dispersionCoefficient, w0), w0);
+    const double remaining =
+        period - phaseDelay (loss, w0) - 2.0 * phaseDelay (allpass (dispersionCoefficient, w0), w0);
     delay = std::max (1, static_cast<int> (std::floor (remaining - 0.5)));
     const double fraction = remaining - delay; // 0.5 .. 1.5
     double target = fraction;

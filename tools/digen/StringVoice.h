@@ -43,7 +43,7 @@ public:
     // One output sample (string velocity at the pickup, arbitrary units).
     inline double process() noexcept
     {
-        if (! running)
+        if (!running)
             return 0.0;
 
         // Loop read: integer delay, then the fractional allpass.

@@ -29,18 +29,21 @@ std::vector<float> renderTake (const TakeSpec& spec)
 std::string writeWav (const std::string& path, const std::vector<float>& samples, double sampleRate,
                       SampleFormat format)
 {
-    const juce::File file (juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (path.c_str())));
+    const juce::File file (
+        juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (path.c_str())));
     if (file.isDirectory())
         return "The output path is a folder; give a file name ending in .wav.";
-    if (! file.getParentDirectory().isDirectory())
-        return "The output folder does not exist: " + file.getParentDirectory().getFullPathName().toStdString();
+    if (!file.getParentDirectory().isDirectory())
+        return "The output folder does not exist: "
+               + file.getParentDirectory().getFullPathName().toStdString();
 
     // Write next to the target and move into place, so a failed write leaves no half file.
     const juce::TemporaryFile temporary (file);
     {
         auto stream = temporary.getFile().createOutputStream();
         if (stream == nullptr)
-            return "Cannot write to " + file.getFullPathName().toStdString() + "; check the folder's permissions.";
+            return "Cannot write to " + file.getFullPathName().toStdString()
+                   + "; check the folder's permissions.";
 
         juce::WavAudioFormat wav;
         const int bits = format == SampleFormat::float32 ? 32 : 24;
@@ -52,10 +55,10 @@ std::string writeWav (const std::string& path, const std::vector<float>& samples
         stream.release(); // the writer owns the stream now
 
         const float* channels[] = { samples.data() };
-        if (! writer->writeFromFloatArrays (channels, 1, static_cast<int> (samples.size())))
+        if (!writer->writeFromFloatArrays (channels, 1, static_cast<int> (samples.size())))
             return "Writing the samples failed; is the disk full?";
     }
-    if (! temporary.overwriteTargetFileWithTemporary())
+    if (!temporary.overwriteTargetFileWithTemporary())
         return "Cannot replace " + file.getFullPathName().toStdString() + ".";
     return {};
 }
