@@ -12,6 +12,7 @@ void groupAnalysis();
 void groupPitch();
 void groupNeural();
 void groupAmp();
+void groupCabinet();
 } // namespace bench
 
 namespace
@@ -22,6 +23,7 @@ const bench::Group groups[] = {
     { "pitch", bench::groupPitch },
     { "neural", bench::groupNeural },
     { "amp", bench::groupAmp },
+    { "cabinet", bench::groupCabinet },
 };
 } // namespace
 
