@@ -11,6 +11,7 @@ void groupFilters();
 void groupAnalysis();
 void groupPitch();
 void groupNeural();
+void groupAmp();
 void groupCabinet();
 } // namespace bench
 
@@ -21,6 +22,7 @@ const bench::Group groups[] = {
     { "analysis", bench::groupAnalysis },
     { "pitch", bench::groupPitch },
     { "neural", bench::groupNeural },
+    { "amp", bench::groupAmp },
     { "cabinet", bench::groupCabinet },
 };
 } // namespace
