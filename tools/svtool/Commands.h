@@ -16,6 +16,7 @@ struct CommandEntry
 };
 
 int profileCommand (const juce::StringArray& args);
+int fitCommand (const juce::StringArray& args);
 int shiftCommand (const juce::StringArray& args);
 int tuneCommand (const juce::StringArray& args);
 int modelCheckCommand (const juce::StringArray& args);

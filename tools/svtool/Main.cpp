@@ -18,6 +18,9 @@ namespace
 const svtool::CommandEntry commands[] = {
     { "profile", "profile IN.wav   prints the measured spectral profile as profile JSON",
       svtool::profileCommand },
+    { "fit",
+      "fit REFERENCE.json TAKE.json --style gentle|full [--rate HZ]   prints the fitted correction curves",
+      svtool::fitCommand },
     { "shift", "shift SEMITONES IN.wav OUT.wav   transpose by whole semitones (-12..12)",
       svtool::shiftCommand },
     { "tune", "tune IN.wav   note and cents per 4096-sample window, or \"-\"", svtool::tuneCommand },
