@@ -35,7 +35,7 @@ from svnet import CaptureNet  # noqa: E402
 REPO = Path(__file__).resolve().parents[2]
 
 
-def amp_teacher(settings, cabinet, teacher_bin):
+def amp_teacher(settings, cabinet, teacher_bin, cabinet_samples):
     """A function that renders the amplifier (and cabinet) teacher for an input signal."""
     values = [v.strip() for v in settings.split(",")]
     if len(values) != 8:
@@ -43,6 +43,11 @@ def amp_teacher(settings, cabinet, teacher_bin):
     ir = None
     if cabinet:
         ir = didata.read_wav(cabinet).astype(np.float64)
+        if ir.size > cabinet_samples:
+            # The network sees 6347 samples; a longer response is cut with a 20 ms fade.
+            fade = 960
+            ir = ir[:cabinet_samples].copy()
+            ir[-fade:] *= 0.5 * (1 + np.cos(np.pi * np.arange(fade) / fade))
 
     def render(x):
         with tempfile.TemporaryDirectory() as tmp:
@@ -58,6 +63,8 @@ def amp_teacher(settings, cabinet, teacher_bin):
     text = f"amplifier voicing {values[0]}, drive {values[1]}, master {values[2]}, tone " + "/".join(values[3:])
     if cabinet:
         text += f", then cabinet {Path(cabinet).name}"
+        if didata.read_wav(cabinet).size > cabinet_samples:
+            text += f" (first {cabinet_samples} samples)"
     return render, text
 
 
@@ -95,6 +102,7 @@ def main():
     ap.add_argument("--pedal", choices=sorted(pedals.PEDALS))
     ap.add_argument("--amp", help="VOICING,DRIVE,MASTER,BASS,MIDDLE,TREBLE,PRESENCE,RESONANCE")
     ap.add_argument("--cabinet", help="cabinet impulse response (WAV, 48 kHz) after the amplifier")
+    ap.add_argument("--cabinet-samples", type=int, default=6000)
     ap.add_argument("--teacher-bin", default=str(REPO / "build/tools/svteacher"))
     ap.add_argument("--pairs", nargs=2, metavar=("IN", "OUT"))
     ap.add_argument("--val-pairs", nargs=2, metavar=("IN", "OUT"))
@@ -120,7 +128,7 @@ def main():
         if a.pedal:
             teacher, description = pedals.PEDALS[a.pedal]
         else:
-            teacher, description = amp_teacher(a.amp, a.cabinet, a.teacher_bin)
+            teacher, description = amp_teacher(a.amp, a.cabinet, a.teacher_bin, a.cabinet_samples)
         takes = [didata.read_wav(p) for p in a.di]
         x_tr = didata.build(a.seed, a.train_seconds, takes)
         x_va = didata.build(a.seed + 1000, a.train_seconds / 8, takes)
