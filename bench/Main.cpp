@@ -11,6 +11,7 @@ void groupFilters();
 void groupAnalysis();
 void groupPitch();
 void groupNeural();
+void groupEngine();
 } // namespace bench
 
 namespace
@@ -20,6 +21,7 @@ const bench::Group groups[] = {
     { "analysis", bench::groupAnalysis },
     { "pitch", bench::groupPitch },
     { "neural", bench::groupNeural },
+    { "engine", bench::groupEngine },
 };
 } // namespace
 
