@@ -12,6 +12,8 @@ void groupAnalysis();
 void groupPitch();
 void groupNeural();
 void groupEngine();
+void groupAmp();
+void groupCabinet();
 } // namespace bench
 
 namespace
@@ -22,6 +24,8 @@ const bench::Group groups[] = {
     { "pitch", bench::groupPitch },
     { "neural", bench::groupNeural },
     { "engine", bench::groupEngine },
+    { "amp", bench::groupAmp },
+    { "cabinet", bench::groupCabinet },
 };
 } // namespace
 

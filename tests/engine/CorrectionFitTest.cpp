@@ -257,6 +257,38 @@ TEST (CorrectionFit, GentleNeedsReliableMiddleBands)
     EXPECT_EQ (fpAudio::fitCorrection (flat, flat, 48000.0, MatchStyle::full), CorrectionGains{});
 }
 
+// The gentle offset is the median difference over the middle bands; with an even count it is
+// the upper of the two middle values. Half the middle bands differ by 0 dB and half by 2 dB: the
+// upper middle value (2 dB) leaves the upper half alone and cuts the lower half; the lower one
+// would have boosted the upper half instead.
+TEST (CorrectionFit, GentleOffsetIsTheUpperMiddleValue)
+{
+    std::vector<int> middle;
+    for (int i = 0; i < fpAudio::numBands; ++i)
+        if (fpAudio::bandFrequency (i) >= 180.0f && fpAudio::bandFrequency (i) <= 4000.0f)
+            middle.push_back (i);
+    ASSERT_EQ (middle.size() % 2, 0u);
+    const int split = middle[middle.size() / 2]; // first band of the upper half
+
+    Spectrum current{}, target{};
+    for (int i = 0; i < fpAudio::numBands; ++i)
+        target[static_cast<size_t> (i)] = i >= split ? 2.0f : 0.0f;
+    const auto gains = fpAudio::fitCorrection (target, current, 48000.0, MatchStyle::gentle);
+    for (int i = 0; i < fpAudio::numBands; ++i)
+    {
+        const float f = fpAudio::bandFrequency (i);
+        const float r = fpAudio::responseDb (gains, f, 48000.0);
+        if (f > 250.0f && f < 0.8f * fpAudio::bandFrequency (split))
+        {
+            EXPECT_LT (r, -1.5f) << f;
+        }
+        else if (f > 1.25f * fpAudio::bandFrequency (split) && f < 10000.0f)
+        {
+            EXPECT_NEAR (r, 0.0f, 0.3f) << f;
+        }
+    }
+}
+
 TEST (CorrectionFit, UnusableSampleRatesGiveNoCorrection)
 {
     std::mt19937 rng (3);
