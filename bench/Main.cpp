@@ -11,6 +11,8 @@ void groupFilters();
 void groupAnalysis();
 void groupPitch();
 void groupNeural();
+void groupAmp();
+void groupCabinet();
 } // namespace bench
 
 namespace
@@ -20,6 +22,8 @@ const bench::Group groups[] = {
     { "analysis", bench::groupAnalysis },
     { "pitch", bench::groupPitch },
     { "neural", bench::groupNeural },
+    { "amp", bench::groupAmp },
+    { "cabinet", bench::groupCabinet },
 };
 } // namespace
 

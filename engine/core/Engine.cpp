@@ -66,8 +66,9 @@ void Engine::prepare (double sampleRate, int blockSize)
     oversampler.reset();
     oversampler.initProcessing (static_cast<size_t> (blockSize));
 
-    // 3. Cabinet seam: the microphone grid for this rate (originalMicGrid) and the microphone
-    // cabinet are prepared here once the cabinet stage lands (engine/cabinet).
+    // 3. The microphone grid for this rate, shared with every engine at the same rate, and the
+    // cabinet stage: the microphone cabinet and the five cabinet convolutions (step 10).
+    cabinet.prepare (sampleRate, blockSize, originalMicGrid (sampleRate));
 
     // 4. Scratch buffers of one block.
     sizeAndClear (cabinetScratch, channels, blockSize);
@@ -125,8 +126,7 @@ void Engine::prepare (double sampleRate, int blockSize)
         for (int v = 0; v < TubeAmplifier::voicings; ++v)
             channelAmps[static_cast<size_t> (v)].prepare (oversamplingFactor * sampleRate, v);
 
-    // 10. Cabinet seam: the five cabinet impulse responses are loaded into their convolutions and
-    // the convolutions prepared here once the cabinet stage lands (engine/cabinet).
+    // 10. The five cabinet impulse responses were loaded with the cabinet stage in step 3.
 
     // 11. First-block flags.
     analogFirstBlock = true;
@@ -233,9 +233,26 @@ int Engine::latencySamples() const noexcept
     return static_cast<int> (oversampler.getLatencyInSamples());
 }
 
-bool Engine::runCabinet (Buffer&, const Settings&) noexcept
+void Engine::processCabinetOnly (Buffer& buffer, const Settings& settings) noexcept
 {
-    return false;
+    if (maxBlock <= 0)
+        return;
+    juce::ScopedNoDenormals noDenormals;
+    cabinet.process (buffer, settings.cab, settings.mic);
+}
+
+void Engine::processCabinetOnly (Buffer& buffer, int cabinetChoice) noexcept
+{
+    if (maxBlock <= 0)
+        return;
+    juce::ScopedNoDenormals noDenormals;
+    cabinet.processPlain (buffer, cabinetChoice);
+}
+
+bool Engine::runCabinet (Buffer& buffer, const Settings& settings) noexcept
+{
+    processCabinetOnly (buffer, settings);
+    return maxBlock > 0;
 }
 
 const std::vector<RoomImpulse>& roomImpulses()

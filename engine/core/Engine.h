@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/amp/TubeAmplifier.h"
+#include "engine/cabinet/CabinetStage.h"
 #include "engine/core/BandGrid.h"
 #include "engine/core/Biquad.h"
 #include "engine/core/FixedEq.h"
@@ -79,6 +80,19 @@ public:
     // The analog amplifier path: gate (unless already measured), input gain and clamp, wah, amp
     // input, the amplifier models under 4x oversampling, the cabinet, the gate gains.
     void beforeMatch (Buffer& buffer, const Settings& settings, bool gateAlreadyMeasured) noexcept;
+
+    //==========================================================================================
+    // Cabinet stage (engine/cabinet/). Buffers have one or two channels, processed in place.
+
+    // The whole cabinet stage: the plain cabinet of the block's "cab" choice, and the
+    // microphone studio blended over it when the block's settings switch it on.
+    void processCabinetOnly (Buffer& buffer, const Settings& settings) noexcept;
+    // The plain cabinet alone (choice 0..4; outside values are clamped).
+    void processCabinetOnly (Buffer& buffer, int cabinet) noexcept;
+    // Whether prepare() could read every cabinet impulse response; when not, the status names
+    // the file and the cabinet it belongs to plays unfiltered.
+    bool cabinetComplete() const noexcept { return cabinet.isComplete(); }
+    const juce::Result& cabinetStatus() const noexcept { return cabinet.status(); }
 
     //==========================================================================================
     // Post-amplifier stage (engine/post/): correction EQ, chorus, doubler, delay, reverb, mono sum,
@@ -179,10 +193,7 @@ private:
     void beforeMatchFrame (Buffer& buffer, const Settings& s, bool gateAlreadyMeasured) noexcept;
     void runAmplifiers (juce::dsp::AudioBlock<float>& up, int n) noexcept;
 
-    // Cabinet seam. The cabinet stage (engine/cabinet: the five cabinet convolutions, the
-    // microphone cabinet, their weights and switch-over state, and processCabinetOnly) is wired in
-    // here. Until it is, this returns false without touching the buffer and the rig paths pass the
-    // amplifier's output on uncabineted.
+    // The cabinet stage on the rig paths' copy; true when it rendered the buffer.
     bool runCabinet (Buffer& buffer, const Settings& settings) noexcept;
 
     // ---- frame ----
@@ -239,7 +250,8 @@ private:
     ToneControls shapingTone{};
     bool shapingValid = false;
 
-    // ---- cabinet (the frame's part; the stage itself plugs into runCabinet) ----
+    // ---- cabinet ----
+    CabinetStage cabinet; // the five convolutions, the microphone cabinet, weights and mix glide
     Ramp cabOn;
     Buffer cabinetScratch, cabinetScratch2; // 2 x block each
 

@@ -33,7 +33,8 @@ void cleanFrame (Engine& engine, FactoryRigs* rigs, PedalBoard* board, juce::Aud
         engine.processPedalControls (buffer, s);
         runPedalBoard (board, buffer, s, tone);
         engine.shapeCapturedRig (buffer, s);
-        // Cabinet seam: Engine::processCabinetOnly (engine/cabinet) runs here when cabOn is set.
+        if (s.cabOn)
+            engine.processCabinetOnly (buffer, s);
         engine.processCleanBandwidth (buffer, s);
         buffer.applyGain (dbToGain (s.cleanGain));
         engine.applyCapturedGate (buffer);
