@@ -14,6 +14,7 @@ void groupNeural();
 void groupEngine();
 void groupAmp();
 void groupCabinet();
+void groupProcessor();
 } // namespace bench
 
 namespace
@@ -26,6 +27,7 @@ const bench::Group groups[] = {
     { "engine", bench::groupEngine },
     { "amp", bench::groupAmp },
     { "cabinet", bench::groupCabinet },
+    { "processor", bench::groupProcessor },
 };
 } // namespace
 
