@@ -13,6 +13,7 @@ void groupPitch();
 void groupNeural();
 void groupAmp();
 void groupCabinet();
+void groupProcessor();
 } // namespace bench
 
 namespace
@@ -24,6 +25,7 @@ const bench::Group groups[] = {
     { "neural", bench::groupNeural },
     { "amp", bench::groupAmp },
     { "cabinet", bench::groupCabinet },
+    { "processor", bench::groupProcessor },
 };
 } // namespace
 

@@ -150,7 +150,7 @@ public:
     fpAudio::Engine engine; // the live signal engine (the audio thread's)
 
     fpAudio::PedalBoard pedalBoard;         // the audio thread's
-    fpAudio::PedalBoard analysisPedalBoard; // the analysis thread's offline renders
+    fpAudio::PedalBoard analysisPedalBoard; // the analysis thread's renders
 
     fpAudio::GuitarSynth synth;
     svTools::PitchShifter shifter;
