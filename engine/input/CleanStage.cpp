@@ -1,6 +1,7 @@
 #include "engine/input/CleanStage.h"
 
 #include "engine/neural/FactoryRigs.h"
+#include "engine/pedals/PedalBoard.h"
 
 namespace fpAudio
 {
@@ -17,9 +18,12 @@ void runNeuralPedal (FactoryRigs* rigs, juce::AudioBuffer<float>& buffer, const 
     rigs->processPedalOnly (s.pedal, buffer, tone, dbToGain (12.0f * (s.pedalDrive - 0.5f)), 1.0f);
 }
 
-// Pedal-board seam: PedalBoard::process (engine/pedals) runs the board's eleven extra slots here
-// with the block's settings and the tone index. Until the board lands this does nothing.
-void runPedalBoard (PedalBoard*, juce::AudioBuffer<float>&, const Settings&, int) noexcept {}
+// The board's eleven extra slots with the block's settings and the tone index.
+void runPedalBoard (PedalBoard* board, juce::AudioBuffer<float>& buffer, const Settings& s, int tone) noexcept
+{
+    if (board != nullptr)
+        board->process (buffer, s, tone);
+}
 
 void cleanFrame (Engine& engine, FactoryRigs* rigs, PedalBoard* board, juce::AudioBuffer<float>& buffer,
                  const Settings& s, int tone) noexcept
