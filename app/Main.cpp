@@ -1,4 +1,4 @@
-int main()
-{
-    return 0;
-}
+#include "app/StandaloneApp.h"
+
+JUCE_CREATE_APPLICATION_DEFINE (StrumvaleMacApp)
+JUCE_MAIN_FUNCTION_DEFINITION

@@ -11,6 +11,10 @@ void groupFilters();
 void groupAnalysis();
 void groupPitch();
 void groupNeural();
+void groupEngine();
+void groupAmp();
+void groupCabinet();
+void groupProcessor();
 } // namespace bench
 
 namespace
@@ -20,6 +24,10 @@ const bench::Group groups[] = {
     { "analysis", bench::groupAnalysis },
     { "pitch", bench::groupPitch },
     { "neural", bench::groupNeural },
+    { "engine", bench::groupEngine },
+    { "amp", bench::groupAmp },
+    { "cabinet", bench::groupCabinet },
+    { "processor", bench::groupProcessor },
 };
 } // namespace
 

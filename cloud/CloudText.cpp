@@ -1,42 +1,15 @@
 #include "cloud/CloudText.h"
 
+#include "engine/core/JsonText.h"
+
 #include <cstring>
+#include <limits>
 
 namespace strumvaleCloud::text
 {
 namespace
 {
 constexpr int maximumJsonDepth = 32;
-
-// Deepest nesting of objects and arrays outside string literals.
-int jsonNestingDepth (const juce::String& json)
-{
-    int depth = 0, deepest = 0;
-    bool inString = false, escaped = false;
-
-    for (auto p = json.getCharPointer(); !p.isEmpty(); ++p)
-    {
-        const auto c = *p;
-
-        if (inString)
-        {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        }
-        else if (c == '"')
-            inString = true;
-        else if (c == '{' || c == '[')
-            deepest = juce::jmax (deepest, ++depth);
-        else if (c == '}' || c == ']')
-            --depth;
-    }
-
-    return deepest;
-}
 } // namespace
 
 juce::String base64Url (const void* data, std::size_t numBytes)
@@ -55,11 +28,9 @@ bool isOpaque (const juce::String& t)
 
 juce::var parseJsonObject (const juce::String& json)
 {
-    if (jsonNestingDepth (json) > maximumJsonDepth)
-        return {};
-
-    juce::var parsed;
-    if (juce::JSON::parse (json, parsed).failed() || parsed.getDynamicObject() == nullptr || parsed.isArray())
+    juce::String error;
+    const auto parsed = fpAudio::parseBoundedJson (json, error, std::numeric_limits<std::size_t>::max(), maximumJsonDepth);
+    if (error.isNotEmpty() || parsed.getDynamicObject() == nullptr || parsed.isArray())
         return {};
 
     return parsed;

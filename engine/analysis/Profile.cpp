@@ -1,10 +1,9 @@
 #include "engine/analysis/Profile.h"
 
 #include "engine/analysis/Analysis.h"
-#include "engine/core/BoundedJson.h"
+#include "engine/core/JsonText.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace fpAudio
 {
@@ -42,21 +41,12 @@ bool readSpectrum (const juce::var& values, Spectrum& out)
     return true;
 }
 
-juce::String number (double value)
-{
-    if (!std::isfinite (value))
-        return "null"; // unreadable on purpose: such a profile must not read back as valid
-    char text[64];
-    std::snprintf (text, sizeof (text), "%.15f", value);
-    return text;
-}
-
 template <typename Values>
 juce::String numberList (const Values& values)
 {
     juce::String list ("[");
     for (size_t i = 0; i < values.size(); ++i)
-        list << (i == 0 ? "" : ", ") << number (static_cast<double> (values[i]));
+        list << (i == 0 ? "" : ", ") << jsonNumber (static_cast<double> (values[i]));
     return list + "]";
 }
 } // namespace

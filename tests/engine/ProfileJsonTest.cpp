@@ -1,6 +1,6 @@
 #include "engine/analysis/Analysis.h"
 #include "engine/analysis/Profile.h"
-#include "engine/core/BoundedJson.h"
+#include "engine/core/JsonText.h"
 #include "tests/support/TestSignals.h"
 
 #include <gtest/gtest.h>

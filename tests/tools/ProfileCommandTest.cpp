@@ -4,20 +4,10 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
-struct TempFolder
-{
-    juce::File dir = juce::File::createTempFile ("svtool-test");
-    TempFolder() { dir.createDirectory(); }
-    ~TempFolder() { dir.deleteRecursively(); }
-};
-} // namespace
-
 // The command measures what the library measures, at common rates, mono and stereo.
 TEST (SvtoolProfile, PrintsTheMeasuredProfileOfAWavFile)
 {
-    TempFolder temp;
+    svtoolTest::TempFolder temp;
     for (double rate : { 44100.0, 48000.0, 96000.0 })
         for (int channels : { 1, 2 })
         {
@@ -51,7 +41,7 @@ TEST (SvtoolProfile, PrintsTheMeasuredProfileOfAWavFile)
 
 TEST (SvtoolProfile, FailsWithOneLineForFilesItCannotMeasure)
 {
-    TempFolder temp;
+    svtoolTest::TempFolder temp;
     const auto text = temp.dir.getChildFile ("notes.wav");
     text.replaceWithText ("not audio");
     const auto silent = temp.dir.getChildFile ("silent.wav");
@@ -78,10 +68,6 @@ TEST (SvtoolProfile, FailsWithOneLineForFilesItCannotMeasure)
     };
     for (const auto& c : cases)
     {
-        const auto run = svtoolTest::svtool (c.args);
-        EXPECT_EQ (run.exitCode, 1) << c.args.joinIntoString (" ");
-        EXPECT_TRUE (run.out.isEmpty()) << run.out;
-        EXPECT_TRUE (run.err.contains (c.says)) << run.err;
-        EXPECT_EQ (run.err.trimEnd().indexOfChar ('\n'), -1) << run.err;
+        svtoolTest::expectOneLineFailure (svtoolTest::svtool (c.args), c.says, c.args.joinIntoString (" "));
     }
 }

@@ -35,6 +35,14 @@ Run svtool (const juce::StringArray& args)
     return run;
 }
 
+void expectOneLineFailure (const Run& run, const juce::String& says, const juce::String& context)
+{
+    EXPECT_EQ (run.exitCode, 1) << context;
+    EXPECT_TRUE (run.out.isEmpty()) << context << ": " << run.out;
+    EXPECT_TRUE (run.err.contains (says)) << context << ": " << run.err;
+    EXPECT_EQ (run.err.trimEnd().indexOfChar ('\n'), -1) << context << ": " << run.err;
+}
+
 void writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate)
 {
     file.deleteFile();

@@ -16,6 +16,18 @@ struct Run
 // Runs svtool with the arguments (twice: once reading standard output, once standard error).
 Run svtool (const juce::StringArray& args);
 
+// Checks a failed run: exit code 1, nothing on standard output, one line on standard error that
+// contains `says`.
+void expectOneLineFailure (const Run& run, const juce::String& says, const juce::String& context);
+
+// A fresh temporary folder, deleted with its contents at the end of the scope.
+struct TempFolder
+{
+    juce::File dir = juce::File::createTempFile ("svtool-test");
+    TempFolder() { dir.createDirectory(); }
+    ~TempFolder() { dir.deleteRecursively(); }
+};
+
 // Writes the buffer as a 32-bit float WAV file.
 void writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate);
 } // namespace svtoolTest

@@ -18,11 +18,18 @@ namespace
 const svtool::CommandEntry commands[] = {
     { "profile", "profile IN.wav   prints the measured spectral profile as profile JSON",
       svtool::profileCommand },
+    { "fit",
+      "fit REFERENCE.json TAKE.json --style gentle|full [--rate HZ]   prints the fitted correction curves",
+      svtool::fitCommand },
     { "shift", "shift SEMITONES IN.wav OUT.wav   transpose by whole semitones (-12..12)",
       svtool::shiftCommand },
     { "tune", "tune IN.wav   note and cents per 4096-sample window, or \"-\"", svtool::tuneCommand },
     { "model-check", "model-check FILE.svmodel   loads a model file: \"ok\" and its topology, or the reason",
       svtool::modelCheckCommand },
+    { "render",
+      "render --settings SETTINGS.json IN.wav OUT.wav   renders a file through the analog rig and the "
+      "effects",
+      svtool::renderCommand },
 };
 
 int usage()

@@ -15,4 +15,8 @@ namespace fpAudio
 juce::var parseBoundedJson (const juce::String& text, juce::String& error, std::size_t maxBytes = 4u << 20,
                             int maxDepth = 64);
 
+// A number as the system's JSON files write it: fixed point with 15 decimal places ("null" for a
+// value that is not finite, which no reader accepts as a number).
+juce::String jsonNumber (double value);
+
 } // namespace fpAudio

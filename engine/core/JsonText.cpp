@@ -1,4 +1,7 @@
-#include "engine/core/BoundedJson.h"
+#include "engine/core/JsonText.h"
+
+#include <cmath>
+#include <cstdio>
 
 namespace fpAudio
 {
@@ -57,6 +60,15 @@ juce::var parseBoundedJson (const juce::String& text, juce::String& error, std::
         return {};
     }
     return parsed;
+}
+
+juce::String jsonNumber (double value)
+{
+    if (!std::isfinite (value))
+        return "null";
+    char text[64];
+    std::snprintf (text, sizeof (text), "%.15f", value);
+    return text;
 }
 
 } // namespace fpAudio

@@ -1,0 +1,310 @@
+#include "app/StandaloneApp.h"
+
+#include "app/platform/ApplicationData.h"
+#include "app/platform/MainMenu.h"
+#include "processor/Processor.h"
+
+#include <iostream>
+
+namespace
+{
+const juce::Colour windowBackground (0xff10161a);
+
+// Settings keys.
+const char* const processorMuteKey = "strumValeInputMuted";
+const char* const wrapperMuteKey = "shouldMuteInput";
+
+// Menu item ids.
+enum MenuItem
+{
+    audioSettingsItem = 1,
+    saveStateItem = 2,
+    loadStateItem = 3,
+    resetStateItem = 4,
+    minimiseItem = 5,
+    zoomItem = 6,
+};
+
+constexpr int selfCheckDelayMs = 250;
+constexpr int quitRetryMs = 100;
+
+juce::StandalonePluginHolder& holderOf (StrumvaleMacWindow& window)
+{
+    return *window.getPluginHolder();
+}
+} // namespace
+
+//==================================================================================================
+StrumvaleMacWindow::StrumvaleMacWindow (const juce::String& title, juce::PropertySet* settings,
+                                        const juce::Array<PluginInOuts>& channels, bool hideOptionsButton)
+    : juce::StandaloneFilterWindow (title, windowBackground, settings, false, {}, nullptr, channels, false)
+{
+    // The buttons first: the framework only reads them when it creates the native peer, which
+    // switching to the native title bar does.
+    setTitleBarButtonsRequired (juce::DocumentWindow::allButtons, true);
+    setUsingNativeTitleBar (true);
+
+    if (hideOptionsButton)
+        for (auto* child : getChildren())
+            if (auto* button = dynamic_cast<juce::TextButton*> (child))
+                if (button->getButtonText() == "Options")
+                    button->setVisible (false);
+}
+
+void StrumvaleMacWindow::closeButtonPressed()
+{
+    if (auto* app = juce::JUCEApplicationBase::getInstance())
+        app->systemRequestedQuit();
+}
+
+//==================================================================================================
+StrumvaleMacApp::StrumvaleMacApp (bool hideOptions)
+    : hideOptionsButton (hideOptions)
+{
+    properties.setStorageParameters (strumvalePlatform::programSettingsFileOptions());
+}
+
+StrumvaleMacApp::~StrumvaleMacApp() = default;
+
+void StrumvaleMacApp::initialise (const juce::String& commandLine)
+{
+    const bool verify = isVerifyCommandLine (commandLine);
+
+    if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+    {
+        // No display: audio only, with the user's settings; nothing else applies.
+        auto* file = properties.getUserSettings();
+        headlessHolder = std::make_unique<juce::StandalonePluginHolder> (
+            file->isValidFile() ? file : nullptr, false, juce::String(), nullptr,
+            juce::Array<juce::StandalonePluginHolder::PluginInOuts>(), false);
+        return;
+    }
+
+    // The self-check runs without any settings; a settings file that cannot be read is not used
+    // (and so never overwritten).
+    userSettings = nullptr;
+    if (!verify)
+    {
+        auto* file = properties.getUserSettings();
+        if (file != nullptr && file->isValidFile())
+            userSettings = file;
+    }
+
+    bool muted = true;
+    persistMute = false;
+    if (userSettings != nullptr)
+    {
+        muted =
+            userSettings->getBoolValue (processorMuteKey, userSettings->getBoolValue (wrapperMuteKey, true));
+        persistMute = true;
+        // The wrapper restores its own mute from this key when it opens the device: have it
+        // start muted, so the live input stays silent until the processor's mute is in place.
+        userSettings->setValue (wrapperMuteKey, true);
+    }
+
+    juce::Array<juce::StandaloneFilterWindow::PluginInOuts> channels;
+    if (verify)
+    {
+        const juce::StandaloneFilterWindow::PluginInOuts none{ 0, 0 };
+        channels.add (none, none);
+    }
+
+    window = std::make_unique<StrumvaleMacWindow> ("Strumvale", userSettings, channels, hideOptionsButton);
+    if (userSettings != nullptr)
+        userSettings->setValue (wrapperMuteKey, false); // the shell keeps the wrapper's mute off
+
+    auto& holder = holderOf (*window);
+    bindProcessor (muted);
+    if (processor != nullptr)
+        holder.getMuteInputValue().addListener (this);
+
+    // Only now, with the processor's mute applied, does the wrapper let the input through.
+    holder.getMuteInputValue() = false;
+
+    juce::PopupMenu extras;
+    extras.addItem (audioSettingsItem, "Audio Settings...");
+    extras.addSeparator();
+    strumvalePlatform::setMainMenu (this, window.get(), &extras);
+
+    window->setVisible (true);
+
+    if (verify)
+        juce::Timer::callAfterDelay (selfCheckDelayMs, [this] { runSelfCheck(); });
+}
+
+bool StrumvaleMacApp::isVerifyCommandLine (const juce::String& commandLine)
+{
+    // The framework quotes a single argument that contains spaces when it joins the arguments
+    // into the command line, so "  --verify-native-window " arrives quoted.
+    auto text = commandLine.trim();
+    if (text.isQuotedString())
+        text = text.unquoted().trim();
+    return text == verifyFlag;
+}
+
+void StrumvaleMacApp::bindProcessor (bool muted)
+{
+    processor = dynamic_cast<FretprintProcessor*> (holderOf (*window).processor.get());
+    if (processor == nullptr)
+        return;
+
+    setInputMuted (muted);
+
+    auto& actions = processor->audioSetupActions;
+    actions.showAudioSettings = [this]
+    {
+        if (window != nullptr)
+            holderOf (*window).showAudioSettingsDialog();
+    };
+    actions.isInputMuted = [p = processor] { return p->inputMuted.load(); };
+    actions.setInputMuted = [this] (bool m) { setInputMuted (m); };
+}
+
+void StrumvaleMacApp::setInputMuted (bool muted)
+{
+    if (processor == nullptr)
+        return;
+
+    processor->inputMuted.store (muted, std::memory_order_release);
+    if (persistMute && userSettings != nullptr)
+    {
+        userSettings->setValue (processorMuteKey, muted);
+        userSettings->saveIfNeeded();
+    }
+}
+
+void StrumvaleMacApp::valueChanged (juce::Value& value)
+{
+    if (!(bool) value.getValue())
+        return;
+
+    setInputMuted (true);
+    // Reset outside the value's own change notification.
+    juce::MessageManager::callAsync ([reset = value]() mutable { reset = false; });
+}
+
+void StrumvaleMacApp::systemRequestedQuit()
+{
+    if (window != nullptr)
+        holderOf (*window).savePluginState();
+    if (headlessHolder != nullptr)
+        headlessHolder->savePluginState();
+
+    if (auto* modal = juce::ModalComponentManager::getInstance(); modal->cancelAllModalComponents())
+        juce::Timer::callAfterDelay (quitRetryMs, [this] { systemRequestedQuit(); });
+    else
+        requestQuit();
+}
+
+void StrumvaleMacApp::requestQuit()
+{
+    quit();
+}
+
+void StrumvaleMacApp::shutdown()
+{
+    strumvalePlatform::setMainMenu (nullptr, window.get(), nullptr);
+    if (window != nullptr)
+        holderOf (*window).getMuteInputValue().removeListener (this);
+    processor = nullptr;
+    headlessHolder.reset();
+    window.reset();
+    properties.saveIfNeeded();
+}
+
+juce::StringArray StrumvaleMacApp::getMenuBarNames()
+{
+    return { "Options", "Window" };
+}
+
+juce::PopupMenu StrumvaleMacApp::getMenuForIndex (int menuIndex, const juce::String&)
+{
+    juce::PopupMenu menu;
+    if (menuIndex == 0)
+    {
+        menu.addItem (audioSettingsItem, "Audio Settings...");
+        menu.addSeparator();
+        menu.addItem (saveStateItem, "Save current state...");
+        menu.addItem (loadStateItem, "Load saved state...");
+        menu.addSeparator();
+        menu.addItem (resetStateItem, "Reset to default state");
+    }
+    else if (menuIndex == 1)
+    {
+        menu.addItem (minimiseItem, "Minimise");
+        menu.addItem (zoomItem, "Zoom");
+    }
+    return menu;
+}
+
+void StrumvaleMacApp::menuItemSelected (int itemId, int)
+{
+    if (window == nullptr)
+        return;
+
+    auto& holder = holderOf (*window);
+    switch (itemId)
+    {
+        case audioSettingsItem:
+            holder.showAudioSettingsDialog();
+            break;
+        case saveStateItem:
+            holder.askUserToSaveState ({});
+            break;
+        case loadStateItem:
+            holder.askUserToLoadState ({});
+            break;
+        case resetStateItem:
+            resetToDefaultState();
+            break;
+        case minimiseItem:
+            window->setMinimised (true);
+            break;
+        case zoomItem:
+            window->setFullScreen (!window->isFullScreen());
+            break;
+        default:
+            break;
+    }
+}
+
+void StrumvaleMacApp::resetToDefaultState()
+{
+    // The new processor keeps the mute the user had; with no processor of ours, muted is safe.
+    const bool muted = processor != nullptr ? processor->inputMuted.load() : true;
+    processor = nullptr; // deleted by the reset
+    window->resetToDefaultState();
+    bindProcessor (muted);
+}
+
+bool StrumvaleMacApp::windowPassesSelfCheck() const
+{
+    if (window == nullptr || !window->isUsingNativeTitleBar())
+        return false;
+    auto* peer = window->getPeer();
+    if (peer == nullptr)
+        return false;
+
+    constexpr int buttons = juce::ComponentPeer::windowHasMinimiseButton
+                            | juce::ComponentPeer::windowHasMaximiseButton
+                            | juce::ComponentPeer::windowHasCloseButton;
+    const bool hasButtons = (peer->getStyleFlags() & buttons) == buttons;
+
+    bool optionsHidden = true; // no such button counts as hidden; the last one found decides
+    for (auto* child : window->getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*> (child))
+            if (button->getButtonText() == "Options")
+                optionsHidden = !button->isVisible();
+
+    const bool nativeMenu =
+        strumvalePlatform::currentMainMenuModel() == static_cast<const juce::MenuBarModel*> (this);
+    return hasButtons && optionsHidden && nativeMenu;
+}
+
+void StrumvaleMacApp::runSelfCheck()
+{
+    const bool pass = windowPassesSelfCheck();
+    std::cout << (pass ? "PASS" : "FAIL") << checkDescription << "\n" << std::flush;
+    setApplicationReturnValue (pass ? 0 : 1);
+    requestQuit();
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_audio_utils/juce_audio_utils.h>
+
+#include <juce_audio_plugin_client/utility/juce_CreatePluginFilter.h>
+
+#include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
+
+#include <memory>
+
+class FretprintProcessor;
+
+// The main window: the framework's standalone window (which owns the plug-in holder, the audio
+// device and the processor, and shows the processor's editor) with the native title bar and its
+// three buttons, and without the wrapper's own "Options" button (the menu bar replaces it).
+class StrumvaleMacWindow : public juce::StandaloneFilterWindow
+{
+public:
+    // `settings` may be null (no persistence); `channels` empty lets the processor's own bus
+    // layout decide. `hideOptionsButton` is false only in the self-check's own failure test.
+    StrumvaleMacWindow (const juce::String& title, juce::PropertySet* settings,
+                        const juce::Array<PluginInOuts>& channels, bool hideOptionsButton = true);
+
+    void closeButtonPressed() override;
+};
+
+// The application: start-up and shutdown, the settings file, the menus, the input mute (kept
+// in the processor, not in the wrapper), the quit sequence and the window self-check. Message
+// thread only.
+class StrumvaleMacApp : public juce::JUCEApplication, public juce::MenuBarModel, public juce::Value::Listener
+{
+public:
+    static constexpr const char* verifyFlag = "--verify-native-window";
+    static constexpr const char* checkDescription =
+        " native title bar, OS peer, traffic-light buttons, hidden custom Options, native menu";
+
+    // `hideOptionsButton` is false only in the self-check's own failure test.
+    explicit StrumvaleMacApp (bool hideOptionsButton = true);
+    ~StrumvaleMacApp() override;
+
+    const juce::String getApplicationName() override { return "Strumvale"; }
+    const juce::String getApplicationVersion() override { return "1.0.0"; }
+    bool moreThanOneInstanceAllowed() override { return true; }
+    void initialise (const juce::String& commandLine) override;
+    void shutdown() override;
+    void anotherInstanceStarted (const juce::String&) override {}
+    void systemRequestedQuit() override;
+
+    juce::StringArray getMenuBarNames() override;
+    juce::PopupMenu getMenuForIndex (int menuIndex, const juce::String& menuName) override;
+    void menuItemSelected (int itemId, int topLevelMenuIndex) override;
+
+    // The wrapper's "shouldMuteInput": its "Mute audio input" toggle only ever mutes.
+    void valueChanged (juce::Value& value) override;
+
+    // Stores the mute in the processor and, when persisting, in the settings file at once.
+    virtual void setInputMuted (bool muted);
+
+    // Whether a command line asks for the window self-check: "--verify-native-window", with
+    // surrounding white space allowed.
+    static bool isVerifyCommandLine (const juce::String& commandLine);
+
+    // What the shell is running (for the self-check and tests).
+    FretprintProcessor* hostedProcessor() const noexcept { return processor; }
+    StrumvaleMacWindow* mainWindow() const noexcept { return window.get(); }
+    juce::StandalonePluginHolder* headlessPluginHolder() const noexcept { return headlessHolder.get(); }
+    juce::ApplicationProperties& settings() noexcept { return properties; }
+
+    // The self-check's verdict on the current window (true = pass).
+    bool windowPassesSelfCheck() const;
+
+protected:
+    // Ends the message loop (the framework's quit); tests observe it instead.
+    virtual void requestQuit();
+
+private:
+    void bindProcessor (bool muted);
+    void resetToDefaultState();
+    void runSelfCheck();
+
+    FretprintProcessor* processor = nullptr;
+    bool persistMute = false;
+    juce::ApplicationProperties properties;
+    juce::PropertiesFile* userSettings = nullptr; // null in self-check mode or when unusable
+    std::unique_ptr<StrumvaleMacWindow> window;
+    std::unique_ptr<juce::StandalonePluginHolder> headlessHolder;
+    bool hideOptionsButton = true;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StrumvaleMacApp)
+};

@@ -1,0 +1,336 @@
+#include "engine/cabinet/MicCabinet.h"
+
+#include "engine/cabinet/VectorKernels.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace fpAudio
+{
+namespace
+{
+// Pan law: left and right gains at pan -50, -25, 0, 25, 50.
+constexpr float panLeft[5] = { 1.412537f, 1.279701f, 1.0f, 0.573433f, 0.0f };
+constexpr float panRight[5] = { 0.0f, 0.573433f, 1.0f, 1.279701f, 1.412537f };
+
+bool isFinite (float x) noexcept
+{
+    return std::isfinite (x);
+}
+
+constexpr int kernelInterval = 32; // samples between kernel re-interpolations
+} // namespace
+
+std::array<float, 2> MicCabinet::panGains (float pan) noexcept
+{
+    const float w = pan < -50.0f ? 0.0f : (std::clamp (pan, -50.0f, 50.0f) + 50.0f) * 0.04f;
+    const int i = std::min ((int) w, 3);
+    const float f = w - (float) i;
+    return { panLeft[i] + f * (panLeft[i + 1] - panLeft[i]),
+             panRight[i] + f * (panRight[i + 1] - panRight[i]) };
+}
+
+void MicCabinet::prepare (double rate, std::shared_ptr<const MicGridSet> original,
+                          std::shared_ptr<const MicGridSet> privateGrids)
+{
+    sampleRate = rate;
+    originalGrid = std::move (original);
+    privateGrid = std::move (privateGrids);
+    for (auto& h : history)
+        h.assign (maxTaps + historySlack, 0.0f);
+    const int placementLength = (int) std::floor (0.010666666666666666 * rate);
+    const int shortLength = (int) std::floor (0.016 * rate);
+    for (auto& s : slots)
+    {
+        s.kernel.assign (maxTaps, 0.0f);
+        s.previousKernel.assign (maxTaps, 0.0f);
+        s.stepKernel.assign (maxTaps, 0.0f);
+        s.position.setLength (placementLength);
+        s.distance.setLength (placementLength);
+        s.gain.setLength (shortLength);
+        s.pan.setLength (shortLength);
+        s.crossfade.setLength (shortLength);
+    }
+    placementDelay = std::max (1, (int) std::lround (32.0 * rate / 48000.0));
+    historyTaps = 0;
+    clearState();
+}
+
+void MicCabinet::reset() noexcept
+{
+    clearState();
+}
+
+void MicCabinet::clearHistory() noexcept
+{
+    for (auto& h : history)
+        std::fill (h.begin(), h.end(), 0.0f);
+    historyPos = std::max (0, historyTaps - 1);
+}
+
+void MicCabinet::clearState() noexcept
+{
+    clearHistory();
+    sampleCounter = 0;
+    for (auto& s : slots)
+    {
+        s.bank = nullptr;
+        s.type = 0;
+        s.speaker = 0;
+        s.placementCountdown = 0;
+        s.receivedPosition = s.receivedDistance = -1.0f;
+        s.usedPosition = s.usedDistance = s.usedCrossfade = -1.0f;
+        for (auto* g : { &s.position, &s.distance, &s.gain, &s.pan })
+            g->setCurrentAndTarget (0.0f);
+        s.crossfade.setCurrentAndTarget (1.0f);
+        std::fill (s.kernel.begin(), s.kernel.end(), 0.0f);
+        std::fill (s.previousKernel.begin(), s.previousKernel.end(), 0.0f);
+        std::fill (s.stepKernel.begin(), s.stepKernel.end(), 0.0f);
+        s.stepSamplesLeft = 0;
+    }
+    resetPending = true;
+}
+
+void MicCabinet::makeKernel (Slot& slot, const MicGridBank* bank, int taps) noexcept
+{
+    const float position = slot.position.current(), distance = slot.distance.current();
+    const float x = slot.crossfade.current();
+    if (position == slot.usedPosition && distance == slot.usedDistance && x == slot.usedCrossfade)
+        return;
+    slot.usedPosition = position;
+    slot.usedDistance = distance;
+    slot.usedCrossfade = x;
+    if (bank == nullptr || taps < 1 || taps > maxTaps)
+        return;
+
+    const float P = std::clamp (position, 0.0f, 1.0f) * 5.0f;
+    const float D = std::clamp (distance, 0.0f, 1.0f) * 2.0f;
+    const int p0 = std::min ((int) P, 4), d0 = std::min ((int) D, 1);
+    const float fp = P - (float) p0, fd = D - (float) d0;
+    const float w00 = (1.0f - fp) * (1.0f - fd), w01 = fp * (1.0f - fd);
+    const float w10 = fd * (1.0f - fp), w11 = fp * fd;
+    const float* r00 = bank->response (slot.speaker, slot.type, d0, p0);
+    const float* r01 = r00 + taps;
+    const float* r10 = r00 + (size_t) numMicPositions * (size_t) taps;
+    const float* r11 = r10 + taps;
+    float* kernel = slot.kernel.data();
+    const float* previous = slot.previousKernel.data();
+    for (int k = 0; k < taps; ++k)
+    {
+        const float r = w00 * r00[k] + w01 * r01[k] + w10 * r10[k] + w11 * r11[k];
+        const int at = taps - 1 - k;
+        kernel[at] = x == 1.0f ? r : previous[at] + x * (r - previous[at]);
+    }
+}
+
+void MicCabinet::prepareSlot (Slot& s, const MicSlotSettings& settings, const MicGridBank& bank) noexcept
+{
+    const bool typeInRange = settings.type >= 0 && settings.type < numMicTypes;
+    const bool audible = typeInRange && settings.on && bank.typeAvailable[(size_t) settings.type];
+    float gain = audible ? dbToGain (std::clamp (settings.level, -40.0f, 6.0f)) : 0.0f;
+    if (settings.phase)
+        gain = -gain;
+
+    const int speaker = std::clamp (settings.speaker, 0, std::max (0, bank.speakerCount - 1));
+    const int type = std::clamp (settings.type, 0, numMicTypes - 1);
+    if (s.bank != &bank || s.type != type || s.speaker != speaker)
+    {
+        if (!resetPending)
+        {
+            std::copy (s.kernel.begin(), s.kernel.end(), s.previousKernel.begin());
+            s.crossfade.setCurrentAndTarget (0.0f);
+            if (s.crossfade.lengthInSamples() < 1)
+                s.crossfade.setCurrentAndTarget (1.0f);
+            else
+                s.crossfade.setTarget (1.0f);
+        }
+        s.bank = &bank;
+        s.type = type;
+        s.speaker = speaker;
+        s.usedPosition = s.usedDistance = s.usedCrossfade = -1.0f;
+    }
+
+    const float position = std::clamp (settings.position, 0.0f, 1.0f);
+    const float distance = std::clamp (settings.distance, 0.0f, 1.0f);
+    const float pan = std::clamp (settings.pan, -50.0f, 50.0f);
+    if (resetPending)
+    {
+        s.receivedPosition = position;
+        s.receivedDistance = distance;
+        s.placementCountdown = 0;
+        s.position.setCurrentAndTarget (position);
+        s.distance.setCurrentAndTarget (distance);
+        s.gain.setCurrentAndTarget (gain);
+        s.pan.setCurrentAndTarget (pan);
+        s.crossfade.setCurrentAndTarget (1.0f);
+        s.stepSamplesLeft = 0;
+        makeKernel (s, &bank, bank.taps);
+        return;
+    }
+    if (position != s.receivedPosition || distance != s.receivedDistance)
+    {
+        s.receivedPosition = position;
+        s.receivedDistance = distance;
+        s.placementCountdown = placementDelay;
+    }
+    s.gain.setTarget (gain);
+    s.pan.setTarget (pan);
+}
+
+void MicCabinet::advanceSlot (Slot& s, bool rebuild, int taps) noexcept
+{
+    if (s.placementCountdown > 0 && --s.placementCountdown == 0)
+    {
+        s.position.setTarget (s.receivedPosition);
+        s.distance.setTarget (s.receivedDistance);
+    }
+    s.position.next();
+    s.distance.next();
+    s.crossfade.next();
+    if (rebuild
+        && (s.position.current() != s.usedPosition || s.distance.current() != s.usedDistance
+            || s.crossfade.current() != s.usedCrossfade))
+    {
+        std::copy (s.kernel.begin(), s.kernel.begin() + taps, s.stepKernel.begin());
+        makeKernel (s, s.bank, taps);
+        s.stepSamplesLeft = kernelInterval;
+    }
+}
+
+void MicCabinet::process (juce::AudioBuffer<float>& buffer, const MicCabinetSettings& settings) noexcept
+{
+    const int numSamples = buffer.getNumSamples();
+    const int numChannels = std::min (buffer.getNumChannels(), 2);
+    if (numChannels <= 0)
+        return;
+
+    const auto& grid = settings.source ? privateGrid : originalGrid;
+    const bool usable = grid != nullptr && settings.bank >= 0 && settings.bank < (int) grid->banks.size()
+                        && grid->banks[(size_t) settings.bank].taps >= 1
+                        && grid->banks[(size_t) settings.bank].taps <= maxTaps;
+    if (!usable)
+    {
+        buffer.clear();
+        return;
+    }
+    const MicGridBank& bank = grid->banks[(size_t) settings.bank];
+    const int taps = bank.taps;
+    if (taps != historyTaps)
+    {
+        historyTaps = taps;
+        clearHistory();
+        resetPending = true;
+    }
+
+    prepareSlot (slots[0], settings.A, bank);
+    prepareSlot (slots[1], settings.B, bank);
+    resetPending = false;
+
+    float* left = buffer.getWritePointer (0);
+    float* right = buffer.getWritePointer (numChannels - 1);
+    float* lineLeft = history[0].data();
+    float* lineRight = history[1].data();
+    const int lineLength = (int) history[0].size();
+
+    // Kernels change only every 32 samples, so the work runs in segments that end on those
+    // boundaries: within one, every kernel is fixed and the FIR runs as a block.
+    for (int n = 0; n < numSamples;)
+    {
+        const int length = std::min (numSamples - n, kernelInterval - (int) (sampleCounter % kernelInterval));
+        if (historyPos + length > lineLength)
+        {
+            std::copy (lineLeft + historyPos - (taps - 1), lineLeft + historyPos, lineLeft);
+            std::copy (lineRight + historyPos - (taps - 1), lineRight + historyPos, lineRight);
+            historyPos = taps - 1;
+        }
+        for (int m = 0; m < length; ++m)
+        {
+            const float l = left[n + m], r = right[n + m];
+            lineLeft[historyPos + m] = isFinite (l) ? l : 0.0f;
+            lineRight[historyPos + m] = isFinite (r) ? r : 0.0f;
+        }
+
+        // Per-sample glides; a kernel rebuild can only fall on the segment's first sample.
+        float gain[2][kernelInterval], panLeftGain[2][kernelInterval], panRightGain[2][kernelInterval];
+        float blend[2][kernelInterval];
+        bool audible[2] = { false, false }, blending[2] = { false, false };
+        for (int m = 0; m < length; ++m)
+        {
+            const bool rebuild = (sampleCounter + m) % kernelInterval == 0;
+            for (int i = 0; i < 2; ++i)
+            {
+                auto& s = slots[(size_t) i];
+                advanceSlot (s, rebuild, taps);
+                const auto pan = panGains (s.pan.next());
+                panLeftGain[i][m] = pan[0];
+                panRightGain[i][m] = pan[1];
+                gain[i][m] = s.gain.next();
+                audible[i] = audible[i] || std::abs (gain[i][m]) > 1e-9f;
+                blend[i][m] = 1.0f;
+                if (s.stepSamplesLeft > 0)
+                {
+                    blend[i][m] = (float) (kernelInterval + 1 - s.stepSamplesLeft) / (float) kernelInterval;
+                    blending[i] = true;
+                    --s.stepSamplesLeft;
+                }
+            }
+        }
+
+        // Both microphones' kernels (and, while one changes, its previous kernel) in one pass.
+        const float* kernels[4];
+        float* outLeft[4];
+        float* outRight[4];
+        float results[4][2][kernelInterval];
+        int current[2] = { -1, -1 }, previous[2] = { -1, -1 };
+        int numKernels = 0;
+        for (int i = 0; i < 2; ++i)
+        {
+            if (!audible[i])
+                continue;
+            current[i] = numKernels;
+            kernels[numKernels++] = slots[(size_t) i].kernel.data();
+            if (blending[i])
+            {
+                previous[i] = numKernels;
+                kernels[numKernels++] = slots[(size_t) i].stepKernel.data();
+            }
+        }
+        for (int k = 0; k < numKernels; ++k)
+        {
+            outLeft[k] = results[k][0];
+            outRight[k] = results[k][1];
+        }
+        if (numKernels > 0)
+            vectorKernels::firBlock (kernels, numKernels, lineLeft + historyPos - (taps - 1),
+                                     lineRight + historyPos - (taps - 1), taps, length, outLeft, outRight);
+
+        for (int m = 0; m < length; ++m)
+        {
+            float sumLeft = 0.0f, sumRight = 0.0f;
+            for (int i = 0; i < 2; ++i)
+            {
+                if (current[i] < 0 || std::abs (gain[i][m]) <= 1e-9f)
+                    continue;
+                float a = results[current[i]][0][m], b = results[current[i]][1][m];
+                if (previous[i] >= 0)
+                {
+                    // Move from the previous kernel's output to the new one's.
+                    const float a0 = results[previous[i]][0][m], b0 = results[previous[i]][1][m];
+                    a = a0 + blend[i][m] * (a - a0);
+                    b = b0 + blend[i][m] * (b - b0);
+                }
+                sumLeft += gain[i][m] * a * panLeftGain[i][m];
+                sumRight += gain[i][m] * b * panRightGain[i][m];
+            }
+            left[n + m] = sumLeft;
+            if (numChannels == 2)
+                right[n + m] = sumRight;
+        }
+
+        historyPos += length;
+        sampleCounter += length;
+        n += length;
+    }
+}
+
+} // namespace fpAudio

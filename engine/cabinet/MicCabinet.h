@@ -1,0 +1,90 @@
+#pragma once
+
+#include "engine/cabinet/MicGrid.h"
+#include "engine/core/Ramp.h"
+#include "engine/core/Settings.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace fpAudio
+{
+
+// The microphone studio: two virtual microphones (A and B), each rendering the chosen cabinet
+// as a time-domain FIR whose taps are interpolated from the microphone grid by the
+// microphone's radial position and distance. Level, pan and kernel changes glide over 16 ms,
+// position and distance over 512 samples at 48 kHz; a change of cabinet, type or speaker
+// crossfades the kernel coefficients, never two convolutions. Kernels are re-interpolated
+// every 32 samples while something moves; the output then blends from the old kernel to the
+// new one over those 32 samples (two dot products only while a kernel is changing).
+class MicCabinet
+{
+public:
+    static constexpr int maxTaps = 8192;
+
+    struct Slot
+    {
+        const MicGridBank* bank = nullptr;
+        int type = 0;
+        int speaker = 0;
+        int placementCountdown = 0;
+        float receivedPosition = -1.0f, receivedDistance = -1.0f; // the last placement received
+        float usedPosition = -1.0f, usedDistance = -1.0f, usedCrossfade = -1.0f; // kernel inputs
+        Ramp position, distance, gain, pan, crossfade;
+        std::vector<float> kernel;         // time-reversed: element taps-1-k holds tap k
+        std::vector<float> previousKernel; // the kernel when bank, type or speaker last changed
+        // The kernel before the last rebuild. For the 32 samples after a rebuild the output
+        // moves linearly from this kernel's to the new one's, so a kernel that changes in
+        // 32-sample steps still gives a continuous output.
+        std::vector<float> stepKernel;
+        int stepSamplesLeft = 0;
+    };
+
+    // Takes over both grid sets (either may be empty), sizes everything and resets all state.
+    // Allocates.
+    void prepare (double sampleRate, std::shared_ptr<const MicGridSet> original,
+                  std::shared_ptr<const MicGridSet> privateGrids);
+
+    // Clears the history and both slots, as prepare does; the next block takes every setting
+    // at once. No allocation.
+    void reset() noexcept;
+
+    // Renders both microphones into the buffer in place (one or two channels). Audio thread.
+    void process (juce::AudioBuffer<float>& buffer, const MicCabinetSettings& settings) noexcept;
+
+    // Rebuilds the slot's kernel from its smoothed position, distance and crossfade, unless
+    // they equal the values it was last built from.
+    static void makeKernel (Slot& slot, const MicGridBank* bank, int taps) noexcept;
+
+    // Left and right gains of the pan law at a pan of -50..50 (equal power, +3 dB at the sides).
+    static std::array<float, 2> panGains (float pan) noexcept;
+
+    const Slot& slot (int index) const noexcept { return slots[(size_t) index]; }
+
+private:
+    void clearState() noexcept;
+    void prepareSlot (Slot& s, const MicSlotSettings& settings, const MicGridBank& bank) noexcept;
+
+    double sampleRate = 48000.0;
+    std::shared_ptr<const MicGridSet> originalGrid, privateGrid;
+    std::array<Slot, 2> slots;
+    void clearHistory() noexcept;
+    void advanceSlot (Slot& s, bool rebuild, int taps) noexcept;
+
+    // Per input channel, the newest samples in a straight line ending at historyPos - 1, so
+    // that the windows of consecutive samples are consecutive too; when the line is full the
+    // last taps - 1 samples move back to the start.
+    static constexpr int historySlack = 4096;
+    std::array<std::vector<float>, 2> history;
+    int historyPos = 0;
+    int historyTaps = 0;
+    std::int64_t sampleCounter = 0;
+    bool resetPending = true;
+    int placementDelay = 1;
+};
+
+} // namespace fpAudio

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <complex>
+#include <vector>
+
+namespace fpAudio
+{
+
+// A radix-2 FFT of real signals, sized once in prepare and then free of allocation and locks.
+// The spectrum of N real samples is held as N/2 + 1 bins in two split arrays (real and
+// imaginary), the layout the partitioned convolvers multiply in.
+class RealFft
+{
+public:
+    // Sizes the transform for `size` real samples (a power of two, at least 4). May allocate.
+    void prepare (int size);
+    int size() const noexcept { return n; }
+    int bins() const noexcept { return n / 2 + 1; }
+
+    // Forward transform of `size` real samples into `bins` values of re and im.
+    void forward (const float* input, float* re, float* im) noexcept;
+
+    // Inverse transform of `bins` values into `size` real samples, unscaled: the round trip
+    // forward-then-inverse multiplies the signal by size.
+    void inverse (const float* re, const float* im, float* output) noexcept;
+
+private:
+    void complexTransform (bool inverse) noexcept;
+
+    int n = 0, half = 0;
+    std::vector<std::complex<float>> work;
+    std::vector<std::complex<float>> halfTwiddles;  // e^{-2 pi i k / half}, k < half / 2
+    std::vector<std::complex<float>> splitTwiddles; // e^{-2 pi i k / n}, k <= half
+    std::vector<int> bitReverse;
+};
+
+} // namespace fpAudio

@@ -1,0 +1,164 @@
+#include "engine/cabinet/SharedInputConvolver.h"
+
+#include "engine/cabinet/VectorKernels.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace fpAudio
+{
+
+void SharedInputConvolver::prepare (int numChannels, int partitionSize,
+                                    const std::vector<std::vector<float>>& responses)
+{
+    assert (numChannels >= 1 && numChannels <= 2);
+    channels = numChannels;
+    partition = partitionSize;
+    bins = partition + 1;
+    fft.prepare (2 * partition);
+
+    std::vector<float> block ((size_t) (2 * partition), 0.0f);
+    const float inverseScale = 1.0f / (float) (2 * partition);
+    filters.assign (responses.size(), {});
+    int longest = 0;
+    for (size_t i = 0; i < responses.size(); ++i)
+    {
+        const auto& h = responses[i];
+        auto& f = filters[i];
+        const int length = (int) h.size();
+        f.headReversed.assign ((size_t) partition, 0.0f);
+        for (int k = 0; k < std::min (length, partition); ++k)
+            f.headReversed[(size_t) (partition - 1 - k)] = h[(size_t) k];
+        f.tailPartitions = std::max (0, (length + partition - 1) / partition - 1);
+        f.re.assign ((size_t) f.tailPartitions * (size_t) bins, 0.0f);
+        f.im.assign (f.re.size(), 0.0f);
+        for (int p = 0; p < f.tailPartitions; ++p)
+        {
+            std::fill (block.begin(), block.end(), 0.0f);
+            const int start = (p + 1) * partition;
+            const int count = std::min (partition, length - start);
+            std::copy (h.begin() + start, h.begin() + start + count, block.begin());
+            float* re = f.re.data() + (size_t) p * (size_t) bins;
+            float* im = f.im.data() + (size_t) p * (size_t) bins;
+            fft.forward (block.data(), re, im);
+            for (int k = 0; k < bins; ++k)
+            {
+                re[k] *= inverseScale;
+                im[k] *= inverseScale;
+            }
+        }
+        f.tail.assign ((size_t) (channels * partition), 0.0f);
+        longest = std::max (longest, f.tailPartitions);
+    }
+
+    historySlots = std::max (1, longest);
+    recent.assign ((size_t) channels, std::vector<float> ((size_t) (2 * partition), 0.0f));
+    historyRe.assign ((size_t) channels, std::vector<float> ((size_t) historySlots * (size_t) bins, 0.0f));
+    historyIm.assign ((size_t) channels, std::vector<float> ((size_t) historySlots * (size_t) bins, 0.0f));
+    accRe.assign ((size_t) bins, 0.0f);
+    accIm.assign ((size_t) bins, 0.0f);
+    timeScratch.assign ((size_t) (2 * partition), 0.0f);
+    reset();
+}
+
+void SharedInputConvolver::reset() noexcept
+{
+    for (auto& r : recent)
+        std::fill (r.begin(), r.end(), 0.0f);
+    for (auto& h : historyRe)
+        std::fill (h.begin(), h.end(), 0.0f);
+    for (auto& h : historyIm)
+        std::fill (h.begin(), h.end(), 0.0f);
+    for (auto& f : filters)
+    {
+        std::fill (f.tail.begin(), f.tail.end(), 0.0f);
+        f.tailValid = true; // silence before: the tail of the first partition is zero
+    }
+    position = 0;
+    newest = 0;
+}
+
+void SharedInputConvolver::renderTail (Filter& f) noexcept
+{
+    f.tailValid = true;
+    if (f.tailPartitions == 0)
+    {
+        std::fill (f.tail.begin(), f.tail.end(), 0.0f);
+        return;
+    }
+    for (int c = 0; c < channels; ++c)
+    {
+        std::fill (accRe.begin(), accRe.end(), 0.0f);
+        std::fill (accIm.begin(), accIm.end(), 0.0f);
+        // Partition p (1-based) meets the spectrum p - 1 partitions older than the newest.
+        int slot = newest;
+        for (int p = 0; p < f.tailPartitions; ++p)
+        {
+            const size_t h = (size_t) p * (size_t) bins, x = (size_t) slot * (size_t) bins;
+            vectorKernels::complexMultiplyAdd (historyRe[(size_t) c].data() + x,
+                                               historyIm[(size_t) c].data() + x, f.re.data() + h,
+                                               f.im.data() + h, accRe.data(), accIm.data(), bins);
+            slot = slot == 0 ? historySlots - 1 : slot - 1;
+        }
+        fft.inverse (accRe.data(), accIm.data(), timeScratch.data());
+        std::copy (timeScratch.begin() + partition, timeScratch.end(),
+                   f.tail.begin() + (size_t) (c * partition));
+    }
+}
+
+void SharedInputConvolver::finishPartition() noexcept
+{
+    newest = (newest + 1) % historySlots;
+    for (int c = 0; c < channels; ++c)
+    {
+        auto& r = recent[(size_t) c];
+        const size_t x = (size_t) newest * (size_t) bins;
+        fft.forward (r.data(), historyRe[(size_t) c].data() + x, historyIm[(size_t) c].data() + x);
+        std::copy (r.begin() + partition, r.end(), r.begin());
+    }
+    position = 0;
+    for (auto& f : filters)
+        f.tailValid = false;
+}
+
+void SharedInputConvolver::process (const float* const* input, int numSamples, const bool* active,
+                                    float* const* const* output) noexcept
+{
+    int done = 0;
+    while (done < numSamples)
+    {
+        const int run = std::min (numSamples - done, partition - position);
+        for (int c = 0; c < channels; ++c)
+            std::copy (input[c] + done, input[c] + done + run,
+                       recent[(size_t) c].begin() + partition + position);
+
+        for (size_t i = 0; i < filters.size(); ++i)
+        {
+            if (!active[i])
+                continue;
+            auto& f = filters[i];
+            if (!f.tailValid)
+                renderTail (f);
+            const float* left = recent[0].data();
+            const float* right = recent[(size_t) (channels - 1)].data();
+            float* outLeft = output[i][0] + done;
+            float* outRight = output[i][channels - 1] + done;
+            for (int s = 0; s < run; ++s)
+            {
+                const int q = position + s;
+                float a = 0.0f, b = 0.0f;
+                vectorKernels::dotPair (f.headReversed.data(), left + q + 1, right + q + 1, partition, a, b);
+                outLeft[s] = a + f.tail[(size_t) q];
+                if (channels == 2)
+                    outRight[s] = b + f.tail[(size_t) (partition + q)];
+            }
+        }
+
+        position += run;
+        done += run;
+        if (position == partition)
+            finishPartition();
+    }
+}
+
+} // namespace fpAudio

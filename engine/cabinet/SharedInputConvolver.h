@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/cabinet/RealFft.h"
+
+#include <vector>
+
+namespace fpAudio
+{
+
+// Several FIR filters run over the same input with no latency, each as a uniformly
+// partitioned convolution that shares one history of input spectra.
+//
+// Every partition of P input samples is transformed once, however many filters there are. A
+// filter's first P taps run directly in the time domain, sample by sample; its later taps are
+// summed in the frequency domain from the shared spectrum history once per partition. A
+// filter's output is a function of the input history alone (overlap-save keeps no per-filter
+// state), so a filter that sat idle for any time renders exactly from the sample it is asked
+// for again: idle filters cost nothing and switching between them needs no warm-up.
+class SharedInputConvolver
+{
+public:
+    // Sizes everything for up to two channels, partitions of `partitionSize` samples (a power
+    // of two) and the given impulse responses (each at least one tap). Allocates; clears.
+    void prepare (int numChannels, int partitionSize, const std::vector<std::vector<float>>& filters);
+
+    // Clears the input history. No allocation.
+    void reset() noexcept;
+
+    int numFilters() const noexcept { return (int) filters.size(); }
+    int partitionSize() const noexcept { return partition; }
+
+    // Takes numSamples new samples of every channel from `input` and writes, for each filter
+    // whose `active` flag is set, its output to output[filter][channel]. Filters that are not
+    // active are skipped (their outputs are left alone). Audio-thread safe.
+    void process (const float* const* input, int numSamples, const bool* active,
+                  float* const* const* output) noexcept;
+
+private:
+    struct Filter
+    {
+        std::vector<float> headReversed; // taps P-1 .. 0
+        int tailPartitions = 0;          // partitions after the first
+        std::vector<float> re, im;       // tailPartitions x bins, scaled for the inverse
+        std::vector<float> tail;         // channels x P: the tail of the current partition
+        bool tailValid = false;
+    };
+
+    void finishPartition() noexcept;
+    void renderTail (Filter& f) noexcept;
+
+    int channels = 0, partition = 0, bins = 0, position = 0;
+    int historySlots = 1, newest = 0;
+    RealFft fft;
+    std::vector<Filter> filters;
+    std::vector<std::vector<float>> recent;               // per channel: the last 2P input samples
+    std::vector<std::vector<float>> historyRe, historyIm; // per channel: historySlots x bins
+    std::vector<float> accRe, accIm, timeScratch;
+};
+
+} // namespace fpAudio

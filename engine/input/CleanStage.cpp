@@ -1,0 +1,74 @@
+#include "engine/input/CleanStage.h"
+
+#include "engine/pedals/PedalBoard.h"
+
+namespace fpAudio
+{
+namespace
+{
+// Neural-pedal seam: for the main pedal types 1, 4 and 5 the factory rigs' captured pedal
+// (FactoryRigs::processPedalOnly, engine/neural) runs here with input gain
+// dbToGain(12 * (pedalDrive - 0.5)), output gain 1 and the tone index. Until the factory rigs
+// land this does nothing and those pedal types pass the signal on to the pedal controls.
+void runNeuralPedal (FactoryRigs*, juce::AudioBuffer<float>&, const Settings&, int) noexcept {}
+
+// The board's eleven extra slots with the block's settings and the tone index.
+void runPedalBoard (PedalBoard* board, juce::AudioBuffer<float>& buffer, const Settings& s, int tone) noexcept
+{
+    if (board != nullptr)
+        board->process (buffer, s, tone);
+}
+
+void cleanFrame (Engine& engine, FactoryRigs* rigs, PedalBoard* board, juce::AudioBuffer<float>& buffer,
+                 const Settings& s, int tone) noexcept
+{
+    const float inputGain = dbToGain (s.input);
+
+    if (!s.ampOn && s.cleanGain > 0.0f)
+    {
+        engine.gateCapturedInput (buffer, s, true);
+        engine.processWahOnly (buffer, s);
+        buffer.applyGain (inputGain);
+        runNeuralPedal (rigs, buffer, s, tone);
+        engine.processPedalControls (buffer, s);
+        runPedalBoard (board, buffer, s, tone);
+        engine.shapeCapturedRig (buffer, s);
+        if (s.cabOn)
+            engine.processCabinetOnly (buffer, s);
+        engine.processCleanBandwidth (buffer, s);
+        buffer.applyGain (dbToGain (s.cleanGain));
+        engine.applyCapturedGate (buffer);
+        return;
+    }
+
+    engine.gateCapturedInput (buffer, s, false);
+    buffer.applyGain (inputGain);
+    runNeuralPedal (rigs, buffer, s, tone);
+    engine.processPedalControls (buffer, s);
+    runPedalBoard (board, buffer, s, tone);
+
+    // The main pedal has run; the amplifier path gets the wah (from the switch or a wah pedal)
+    // and no further input gain.
+    Settings amp = s;
+    amp.input = 0.0f;
+    amp.wahOn = s.wahOn || (s.pedalOn && s.pedal == 3);
+    amp.pedalOn = false;
+    amp.pedal = 0;
+    engine.beforeMatch (buffer, amp, true);
+}
+} // namespace
+
+void cleanStage (Engine& engine, FactoryRigs* rigs, PedalBoard* board, juce::AudioBuffer<float>& buffer,
+                 const Settings& settings, int tone) noexcept
+{
+    if (engine.maximumBlockSize() <= 0 || buffer.getNumChannels() == 0)
+    {
+        buffer.clear();
+        return;
+    }
+    juce::ScopedNoDenormals noDenormals;
+    engine.forEachFrame (buffer, [&] (juce::AudioBuffer<float>& frame)
+                         { cleanFrame (engine, rigs, board, frame, settings, tone); });
+}
+
+} // namespace fpAudio

@@ -1,0 +1,235 @@
+#include "processor/Processor.h"
+
+#include "processor/CloudSettings.h"
+#include "ui/FretprintWindow.h"
+
+namespace
+{
+const juce::String initialStatus = "Choose a tone, then play once to calibrate this session.";
+
+// The analysis thread looks for work this often while idle.
+constexpr int idleWaitMs = 20;
+} // namespace
+
+FretprintProcessor::FretprintProcessor (const juce::File& favouritesFile)
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+    , juce::Thread ("Strumvale analysis")
+    , parameters (*this, nullptr, "Strumvale", layout())
+    , cloud ({}, cloudConfigFromSettings())
+    , statusText (initialStatus)
+{
+    const auto& specs = fpAudio::parameterSpecs();
+    for (size_t i = 0; i < rawParameters.size(); ++i)
+    {
+        rawParameters[i] = parameters.getRawParameterValue (specs[i].id);
+        jassert (rawParameters[i] != nullptr);
+    }
+
+    metronome.setSampleRate (fallbackSampleRate);
+
+    // The favourites store is built on `favouritesFile` once it lands (an empty file selects its
+    // default location).
+    juce::ignoreUnused (favouritesFile);
+
+    // The snapshot's tables are built here, on the message thread, so that the audio thread's
+    // first snapshot does not build them.
+    lastSignature = toneSignature (settings());
+
+    // The catalogue profile of tone 0 becomes `reference` here, with the status naming the
+    // catalogue's first tone, once the catalogue lands.
+
+    rigs = std::make_unique<fpAudio::FactoryRigs> (false);
+    analysisRigs = std::make_unique<fpAudio::FactoryRigs> (false);
+
+    // Loading the first listed tone (loadTone) plugs in here once tone loading lands.
+
+    startThread();
+
+    // The level-trim tables are built here once (baseToneLevelTrimDb of tone 0), so that the
+    // audio thread never builds them, once the level trims land.
+}
+
+FretprintProcessor::~FretprintProcessor()
+{
+    learnCancel = true;
+    stopThread (-1);
+}
+
+juce::AudioProcessorEditor* FretprintProcessor::createEditor()
+{
+    return new FretprintWindow (*this);
+}
+
+bool FretprintProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    auto monoOrStereo = [] (const juce::AudioChannelSet& set)
+    { return set == juce::AudioChannelSet::mono() || set == juce::AudioChannelSet::stereo(); };
+    return monoOrStereo (layouts.getMainInputChannelSet())
+           && monoOrStereo (layouts.getMainOutputChannelSet());
+}
+
+void FretprintProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize)
+{
+    // A rate that is not positive (or not a number) means "none given".
+    const double fs =
+        newSampleRate > 0.0 && std::isfinite (newSampleRate) ? newSampleRate : fallbackSampleRate;
+
+    metronome = tempoTools::Metronome();
+    metronome.setSampleRate (fs);
+    metronomeRestart = false;
+    levelTrimValid = false;
+
+    stopThread (-1);
+
+    sampleRate = fs;
+    blockSize = juce::jmax (minimumBlockSize, maximumBlockSize);
+    workBuffer.setSize (2, blockSize);
+    workBuffer.clear();
+
+    captureBuffer.setSize (2, (int) (fs * 60.0) + 1);
+    captureBuffer.clear();
+    captureWritePosition = 0;
+    captureCapacity = captureBuffer.getNumSamples();
+    preRollRemaining = 0;
+    learnState = learnIdle;
+    matchMeter = 0.0f;
+    captureProgress = 0;
+    cachedTake = false;
+    matched = false;
+
+    engine.prepare (fs, blockSize);
+    pedalBoard.prepare (fs, blockSize, false);
+    rigs->prepare (fs, blockSize, false);
+    analysisRigs->prepare (fs, blockSize, false);
+
+    lastSignature = toneSignature (settings());
+
+    setLatencySamples (engine.latencySamples());
+
+    shifter.prepare (fs);
+    shifterActive = false;
+    synth.prepare (fs);
+
+    looperBuffer.setSize (2, (int) (fs * 60.0));
+    looperBuffer.clear();
+    looperState = looperIdle;
+    looperRequest = looperNoRequest;
+    looperLength = 0;
+    looperPosition = 0;
+
+    startThread();
+}
+
+void FretprintProcessor::releaseResources()
+{
+    learnCancel = true;
+}
+
+void FretprintProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    // The block road (input selection, capture, tuner feed, transpose, the rig paths, the
+    // post stage, looper and metronome) plugs in here. Until it does, the processor outputs
+    // silence rather than passing the live input through unprocessed.
+    juce::ignoreUnused (midi);
+    buffer.clear();
+}
+
+void FretprintProcessor::getStateInformation (juce::MemoryBlock& destination)
+{
+    // The saved-state document is written here once it lands; until then there is no state.
+    destination.reset();
+}
+
+void FretprintProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    // The saved-state document is read here once it lands.
+    juce::ignoreUnused (data, sizeInBytes);
+}
+
+void FretprintProcessor::setStatus (const juce::String& text)
+{
+    const juce::ScopedLock sl (lock);
+    statusText = text;
+}
+
+juce::String FretprintProcessor::status() const
+{
+    const juce::ScopedLock sl (lock);
+    return statusText;
+}
+
+float FretprintProcessor::value (const char* parameterId) const noexcept
+{
+    const int index = fpAudio::parameterIndex (parameterId);
+    return index >= 0 ? rawParameters[(size_t) index]->load() : 0.0f;
+}
+
+fpAudio::ParameterValues FretprintProcessor::currentValues() const noexcept
+{
+    fpAudio::ParameterValues values;
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = rawParameters[i]->load();
+    return values;
+}
+
+fpAudio::SnapshotContext FretprintProcessor::snapshotContext() const noexcept
+{
+    fpAudio::SnapshotContext context;
+    context.ampMode = ampMode.load();
+    context.tone = currentTone.load();
+    context.hostBpm = hostBpm.load();
+    // The catalogue's facts about the current tone (its level-ceiling flag, whether its
+    // reference id begins "DIFit_") and the tone's level trim (toneLevelTrimDb) are filled in
+    // here once the catalogue and the level trims land; until then they stay at "none".
+    return context;
+}
+
+fpAudio::Settings FretprintProcessor::settings() const noexcept
+{
+    return fpAudio::makeSettings (currentValues(), snapshotContext());
+}
+
+fpAudio::SynthSettings FretprintProcessor::synthSettings() const noexcept
+{
+    return fpAudio::makeSynthSettings (currentValues());
+}
+
+double FretprintProcessor::toneSignature (const fpAudio::Settings& s) const noexcept
+{
+    return fpAudio::toneSignature (s, synthSettings());
+}
+
+fpAudio::MatchStyle FretprintProcessor::matchStyle() const noexcept
+{
+    return fpAudio::matchStyleFromChoice (value ("matchStyle"));
+}
+
+juce::AudioProcessorValueTreeState::ParameterLayout FretprintProcessor::layout()
+{
+    return fpAudio::createParameterLayout();
+}
+
+juce::String FretprintProcessor::ampModelName (int index)
+{
+    return fpAudio::ampModelName (index);
+}
+
+juce::String FretprintProcessor::ampVoiceName (int index)
+{
+    return fpAudio::ampVoiceName (index);
+}
+
+void FretprintProcessor::run()
+{
+    // The learn workflow's analysis (captures, cached re-applies, refits and the controls-changed
+    // notice) plugs in here; until it does, the thread only waits for its stop request.
+    while (!threadShouldExit())
+        wait (idleWaitMs);
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new FretprintProcessor (juce::File());
+}

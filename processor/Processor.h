@@ -1,0 +1,214 @@
+#pragma once
+
+#include "cloud/CloudConnection.h"
+#include "engine/analysis/CorrectionFit.h"
+#include "engine/analysis/Profile.h"
+#include "engine/click/Metronome.h"
+#include "engine/core/BandGrid.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Settings.h"
+#include "engine/neural/FactoryRigs.h"
+#include "engine/pedals/PedalBoard.h"
+#include "engine/pitch/PitchShifter.h"
+#include "engine/synth/GuitarSynth.h"
+#include "processor/SettingsSnapshot.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+#include <functional>
+
+// The program's audio processor: it owns the parameter tree, the signal engine and its
+// companions, the analysis thread of the learn-and-match workflow, the cloud connection and the
+// favourites store, and publishes its state to the editor and the shell through atomics and
+// copies taken under `lock`.
+class FretprintProcessor : public juce::AudioProcessor, public juce::Thread
+{
+public:
+    // Hooks the standalone shell installs; empty until then. The editor calls them when set.
+    struct AudioSetupActions
+    {
+        std::function<void()> showAudioSettings;
+        std::function<bool()> isInputMuted;
+        std::function<void (bool)> setInputMuted;
+    };
+
+    // The learn workflow's states, held in `learnState`.
+    enum LearnState : int
+    {
+        learnIdle = 0,
+        learnStartRequested = 1,
+        learnCapturing = 2,
+        learnCaptured = 3,
+        learnAnalysing = 4,
+        learnApplyCached = 5,
+    };
+
+    // The looper's states and the editor's requests, held in `looperState` and `looperRequest`.
+    enum LooperState : int
+    {
+        looperIdle = 0,
+        looperRecording = 1,
+        looperPlaying = 2,
+        looperOverdubbing = 3,
+        looperStopped = 4,
+    };
+
+    enum LooperRequest : int
+    {
+        looperNoRequest = 0,
+        looperRecordRequest = 1, // record, close the loop, or overdub
+        looperPlayRequest = 2,
+        looperStopRequest = 3,
+        looperClearRequest = 4,
+    };
+
+    static constexpr int tunerRingSize = 8192;
+    static constexpr int minimumBlockSize = 32;
+    static constexpr double fallbackSampleRate = 48000.0;
+
+    // `favouritesFile` empty: the favourites store's default file.
+    explicit FretprintProcessor (const juce::File& favouritesFile = {});
+    ~FretprintProcessor() override;
+
+    // Framework answers.
+    const juce::String getName() const override { return "Strumvale"; }
+    double getTailLengthSeconds() const override { return 8.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    bool hasEditor() const override { return true; }
+    juce::AudioProcessorEditor* createEditor() override;
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return "Default"; }
+    void changeProgramName (int, const juce::String&) override {}
+
+    // Mono or stereo main input and output; a layout without an input is refused.
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    // The reset point for a new device, rate or block size (message thread). A rate that is not
+    // positive is taken as 48000 Hz, a block under 32 samples as 32.
+    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+
+    void getStateInformation (juce::MemoryBlock& destination) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    // Status: the one sentence the editor shows. Any thread; the lock is held only to copy.
+    void setStatus (const juce::String& text);
+    juce::String status() const;
+
+    // The settings snapshot. Const, any thread; allocation-free.
+    float value (const char* parameterId) const noexcept; // raw value, 0 for an unknown id
+    fpAudio::Settings settings() const noexcept;
+    fpAudio::SynthSettings synthSettings() const noexcept;
+    double toneSignature (const fpAudio::Settings& s) const noexcept;
+    fpAudio::MatchStyle matchStyle() const noexcept; // full when "matchStyle" > 0.5
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout layout();
+    static juce::String ampModelName (int index);
+    static juce::String ampVoiceName (int index);
+
+    // What the last prepareToPlay settled on (44100 Hz and 512 before the first).
+    double preparedSampleRate() const noexcept { return sampleRate; }
+    int preparedBlockSize() const noexcept { return blockSize; }
+    int captureBufferLength() const noexcept { return captureBuffer.getNumSamples(); }
+    int looperBufferLength() const noexcept { return looperBuffer.getNumSamples(); }
+
+    //==============================================================================================
+    // Members, in declaration order. The editor and the shell read and write several directly.
+    juce::AudioProcessorValueTreeState parameters;
+
+    strumvaleCloud::Connection cloud; // the account connection; its thread starts idle
+
+    AudioSetupActions audioSetupActions;
+    std::atomic<bool> inputMuted{ false };
+    std::atomic<float> inputPeak{ 0.0f };
+    std::atomic<float> outputPeak{ 0.0f };
+    std::atomic<float> hostBpm{ 0.0f };
+    std::atomic<int> matchStyleUsed{ -1 }; // 0 gentle, 1 full, -1 before any match
+
+    tempoTools::Metronome metronome; // run by the block road after the looper
+
+    std::atomic<bool> metronomeRestart{ false };
+    std::atomic<bool> learnFinish{ false };
+    std::atomic<float> captureReadiness{ 0.0f };
+    std::atomic<bool> levelMatching{ true };
+    std::atomic<bool> levelTrimValid{ false };
+
+    // The favourites store (toneLibrary::Favorites, built with the constructor's file) plugs in
+    // here with the favourites Part.
+
+    std::array<std::atomic<float>, 4> matchLevels{};
+    std::atomic<bool> ampMode{ false };
+    std::atomic<int> ampVoice{ 0 };
+    juce::var songSound, ampSound; // the stored sound sets, guarded by `lock`
+
+    fpAudio::Engine engine; // the live signal engine (the audio thread's)
+
+    fpAudio::PedalBoard pedalBoard;         // the audio thread's
+    fpAudio::PedalBoard analysisPedalBoard; // the analysis thread's renders
+
+    fpAudio::GuitarSynth synth;
+    svTools::PitchShifter shifter;
+    bool shifterActive = false; // the live transpose is running
+
+    std::array<float, tunerRingSize> tunerRing{};
+    std::atomic<int> tunerWriteIndex{ 0 };
+
+    juce::AudioBuffer<float> looperBuffer; // two channels of 60 s, sized in prepareToPlay
+    std::atomic<int> looperState{ looperIdle };
+    std::atomic<int> looperRequest{ looperNoRequest };
+    std::atomic<int> looperLength{ 0 };
+    std::atomic<int> looperPosition{ 0 };
+
+    // The neural-rig banks of the audio thread and of the analysis thread, both with all rigs.
+    std::unique_ptr<fpAudio::FactoryRigs> rigs, analysisRigs;
+
+    juce::AudioBuffer<float> workBuffer;    // one sub-block of the live road, 2 channels
+    juce::AudioBuffer<float> captureBuffer; // the learn capture: 2 channels of rate x 60 + 1
+    int blockSize = 512;
+    int captureWritePosition = 0;
+    int captureCapacity = 0;
+    int preRollRemaining = 0;
+    std::atomic<int> captureProgress{ 0 };
+    double sampleRate = 44100.0;
+    double learnSignature = 0.0;
+    double lastSignature = 0.0;
+    fpAudio::Settings learnSettings;
+    std::atomic<bool> controlsChangedNotice{ false };
+    bool inputClipped = false;
+    std::atomic<int> learnState{ learnIdle };
+    std::atomic<float> matchMeter{ 0.0f };
+    std::atomic<bool> matched{ false };
+    std::atomic<bool> learnCancel{ false };
+    std::atomic<bool> cachedTake{ false };
+    std::atomic<bool> toneJustLoaded{ false };
+    std::atomic<int> generation{ 0 };
+    int learnGeneration = 0;
+    int learnTone = 0;
+    std::atomic<int> currentTone{ 0 };
+    std::array<std::atomic<float>, 3 * fpAudio::numEqBands> correction{}; // linked, left, right
+
+    // Guards `statusText`, `reference`, `capture`, `songSound` and `ampSound`, nothing else;
+    // held only while copying.
+    juce::CriticalSection lock;
+    fpAudio::Profile reference; // the tone's reference profile
+    fpAudio::Profile capture;   // the last measured profile of the player's guitar
+    juce::String statusText;
+
+private:
+    void run() override; // the analysis thread
+
+    // The raw values of the whole tree, read from its atomics. Allocation-free.
+    fpAudio::ParameterValues currentValues() const noexcept;
+    fpAudio::SnapshotContext snapshotContext() const noexcept;
+
+    // The tree's value atomics in creation order, resolved once at construction.
+    std::array<std::atomic<float>*, fpAudio::parameterCount> rawParameters{};
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FretprintProcessor)
+};

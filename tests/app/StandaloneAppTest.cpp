@@ -1,0 +1,369 @@
+#include "app/StandaloneApp.h"
+#include "app/platform/MainMenu.h"
+#include "processor/Processor.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace
+{
+// The shell runs here as in the application: the framework treats the process as a standalone
+// application (multi-threaded Xlib, its own X error handling instead of Xlib's exit) when this
+// hook is set, which it checks when the windowing system starts, after static initialisation.
+const bool runsAsApplication = []
+{
+    juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* { return nullptr; };
+    return true;
+}();
+
+// The application with its quit observed instead of ending the test's message loop, and with
+// the wrapper's own mute recorded whenever the processor's mute is set.
+class TestApp : public StrumvaleMacApp
+{
+public:
+    int quitRequests = 0;
+    std::vector<std::pair<bool, bool>> muteCalls; // (muted, wrapper muting at that moment)
+
+    void setInputMuted (bool muted) override
+    {
+        bool wrapperMuting = false;
+        if (auto* w = mainWindow())
+            wrapperMuting = (bool) w->getPluginHolder()->getMuteInputValue().getValue();
+        muteCalls.emplace_back (muted, wrapperMuting);
+        StrumvaleMacApp::setInputMuted (muted);
+    }
+
+protected:
+    void requestQuit() override { ++quitRequests; }
+};
+
+void pump (int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+// Each test runs with its own empty HOME, so the settings file is the test's own.
+class ShellTest : public testing::Test
+{
+protected:
+    juce::TemporaryFile home;
+    juce::String savedHome;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE (home.getFile().createDirectory());
+        savedHome = juce::SystemStats::getEnvironmentVariable ("HOME", {});
+        setenv ("HOME", home.getFile().getFullPathName().toRawUTF8(), 1);
+        unsetenv ("XDG_CONFIG_HOME");
+    }
+
+    void TearDown() override
+    {
+        if (app != nullptr)
+        {
+            app->shutdown();
+            app.reset();
+        }
+        setenv ("HOME", savedHome.toRawUTF8(), 1);
+        home.getFile().deleteRecursively();
+    }
+
+    juce::File settingsFile() const
+    {
+        return home.getFile().getChildFile (".config").getChildFile ("Strumvale Release.settings");
+    }
+
+    // The settings file as it is on disk now.
+    std::unique_ptr<juce::PropertiesFile> onDisk() const
+    {
+        juce::PropertiesFile::Options options;
+        options.applicationName = "Strumvale Release";
+        options.filenameSuffix = ".settings";
+        return std::make_unique<juce::PropertiesFile> (settingsFile(), options);
+    }
+
+    void writeSettings (std::initializer_list<std::pair<const char*, juce::var>> values)
+    {
+        auto file = onDisk();
+        for (const auto& [key, value] : values)
+            file->setValue (key, value);
+        ASSERT_TRUE (file->save());
+    }
+
+    void start (const juce::String& commandLine = {})
+    {
+        app = std::make_unique<TestApp>();
+        app->initialise (commandLine);
+    }
+
+    juce::StandalonePluginHolder& holder() { return *app->mainWindow()->getPluginHolder(); }
+
+    std::unique_ptr<TestApp> app;
+};
+} // namespace
+
+TEST_F (ShellTest, FirstStartMutesAndPersistsAtOnce)
+{
+    start();
+    ASSERT_NE (app->hostedProcessor(), nullptr);
+    EXPECT_TRUE (app->hostedProcessor()->inputMuted.load());
+    EXPECT_FALSE ((bool) holder().getMuteInputValue().getValue()); // the wrapper never mutes itself
+
+    // Written at once, not at quit.
+    ASSERT_TRUE (settingsFile().existsAsFile());
+    EXPECT_TRUE (onDisk()->containsKey ("strumValeInputMuted"));
+    EXPECT_TRUE (onDisk()->getBoolValue ("strumValeInputMuted", false));
+    EXPECT_FALSE (onDisk()->getBoolValue ("shouldMuteInput", true));
+
+    app->shutdown();
+    app.reset();
+    const auto saved = onDisk();
+    EXPECT_TRUE (saved->getBoolValue ("strumValeInputMuted", false));
+    ASSERT_TRUE (saved->containsKey ("shouldMuteInput"));
+    EXPECT_FALSE (saved->getBoolValue ("shouldMuteInput", true));
+    EXPECT_TRUE (saved->containsKey ("audioSetup"));
+    EXPECT_TRUE (saved->containsKey ("windowX"));
+}
+
+// The stored processor mute decides; without it the wrapper's stored mute is the default.
+TEST_F (ShellTest, StoredMuteDecidesAtStart)
+{
+    const struct
+    {
+        int processorMute; // -1 absent
+        int wrapperMute;   // -1 absent
+        bool muted;
+    } cases[] = {
+        { 0, 0, false }, { 1, 0, true }, { 0, 1, false }, { -1, 0, false }, { -1, 1, true }, { -1, -1, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.processorMute << " " << c.wrapperMute);
+        settingsFile().deleteFile();
+        if (c.processorMute >= 0)
+            writeSettings ({ { "strumValeInputMuted", c.processorMute == 1 } });
+        if (c.wrapperMute >= 0)
+            writeSettings ({ { "shouldMuteInput", c.wrapperMute == 1 } });
+        start();
+        ASSERT_NE (app->hostedProcessor(), nullptr);
+        EXPECT_EQ (app->hostedProcessor()->inputMuted.load(), c.muted);
+        EXPECT_EQ (onDisk()->getBoolValue ("strumValeInputMuted", !c.muted), c.muted);
+        EXPECT_FALSE ((bool) holder().getMuteInputValue().getValue());
+        // The decided mute reached the processor while the wrapper still held the input
+        // silent, whatever the wrapper's own stored mute said; only then was it let go.
+        ASSERT_EQ (app->muteCalls.size(), 1u);
+        EXPECT_EQ (app->muteCalls[0].first, c.muted);
+        EXPECT_TRUE (app->muteCalls[0].second);
+        pump (50);
+        EXPECT_FALSE (holder().muteInput.load());
+        EXPECT_EQ (app->hostedProcessor()->inputMuted.load(), c.muted);
+        app->shutdown();
+        app.reset();
+    }
+}
+
+TEST_F (ShellTest, QuitStoresTheProcessorState)
+{
+    start();
+    EXPECT_FALSE (app->settings().getUserSettings()->containsKey ("filterState"));
+    app->systemRequestedQuit();
+    EXPECT_EQ (app->quitRequests, 1);
+
+    juce::MemoryBlock expected;
+    app->hostedProcessor()->getStateInformation (expected);
+    app->shutdown();
+    app.reset();
+
+    const auto saved = onDisk();
+    ASSERT_TRUE (saved->containsKey ("filterState"));
+    juce::MemoryBlock stored;
+    ASSERT_TRUE (stored.fromBase64Encoding (saved->getValue ("filterState")));
+    EXPECT_EQ (stored, expected);
+}
+
+// With a dialog open the quit first dismisses it and tries again 100 ms later.
+TEST_F (ShellTest, QuitWithDialogOpenDismissesAndRetries)
+{
+    start();
+    app->menuItemSelected (1, 0); // "Audio Settings..."
+    pump (50);
+    auto* modal = juce::ModalComponentManager::getInstance();
+    ASSERT_EQ (modal->getNumModalComponents(), 1);
+
+    app->systemRequestedQuit();
+    EXPECT_EQ (app->quitRequests, 0);
+    pump (400);
+    EXPECT_EQ (modal->getNumModalComponents(), 0);
+    EXPECT_EQ (app->quitRequests, 1);
+    EXPECT_TRUE (app->settings().getUserSettings()->containsKey ("filterState"));
+}
+
+TEST_F (ShellTest, MenusAndTheirItems)
+{
+    start();
+    EXPECT_EQ (app->getMenuBarNames(), juce::StringArray ({ "Options", "Window" }));
+    EXPECT_EQ (strumvalePlatform::currentMainMenuModel(), static_cast<juce::MenuBarModel*> (app.get()));
+    EXPECT_EQ (app->mainWindow()->getMenuBarComponent() != nullptr, true);
+
+    auto itemsOf = [&] (int index)
+    {
+        juce::StringArray items;
+        auto menu = app->getMenuForIndex (index, {});
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        {
+            const auto& item = it.getItem();
+            EXPECT_TRUE (item.isSeparator || item.isEnabled);
+            EXPECT_FALSE (item.isTicked);
+            items.add (item.isSeparator ? juce::String ("-") : juce::String (item.itemID) + " " + item.text);
+        }
+        return items.joinIntoString ("|");
+    };
+    EXPECT_EQ (itemsOf (0), "1 Audio Settings...|-|2 Save current state...|3 Load saved state...|-|"
+                            "4 Reset to default state");
+    EXPECT_EQ (itemsOf (1), "5 Minimise|6 Zoom");
+    EXPECT_EQ (itemsOf (2), "");
+    EXPECT_EQ (itemsOf (-1), "");
+
+    app->menuItemSelected (0, 0);
+    app->menuItemSelected (7, 1);
+    pump (50);
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+}
+
+TEST_F (ShellTest, MenuCommandsWithoutAWindowDoNothing)
+{
+    TestApp idle; // never initialised
+    for (int id = 0; id <= 7; ++id)
+        idle.menuItemSelected (id, 0);
+    idle.setInputMuted (true);
+    pump (50);
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+    EXPECT_FALSE (settingsFile().exists());
+}
+
+// The wrapper's "Mute audio input" toggle mutes the processor, persists it and springs back;
+// unticking it changes nothing. Unmuting goes through the processor's hook.
+TEST_F (ShellTest, WrapperToggleOnlyMutes)
+{
+    start();
+    auto* p = app->hostedProcessor();
+    ASSERT_TRUE (p->audioSetupActions.setInputMuted != nullptr);
+    p->audioSetupActions.setInputMuted (false);
+    EXPECT_FALSE (p->inputMuted.load());
+    EXPECT_FALSE (p->audioSetupActions.isInputMuted());
+    EXPECT_FALSE (onDisk()->getBoolValue ("strumValeInputMuted", true));
+
+    holder().getMuteInputValue() = true;
+    pump (100);
+    EXPECT_TRUE (p->inputMuted.load());
+    EXPECT_TRUE (onDisk()->getBoolValue ("strumValeInputMuted", false));
+    EXPECT_FALSE ((bool) holder().getMuteInputValue().getValue());
+
+    p->audioSetupActions.setInputMuted (false);
+    holder().getMuteInputValue() = false;
+    pump (100);
+    EXPECT_FALSE (p->inputMuted.load());
+}
+
+// After "Reset to default state" the shell serves the new processor: same mute, hooks in place.
+TEST_F (ShellTest, ResetRebindsTheNewProcessor)
+{
+    start();
+    auto* before = app->hostedProcessor();
+    before->audioSetupActions.setInputMuted (false);
+    before->setStatus ("Changed");
+
+    app->menuItemSelected (4, 0);
+    auto* after = app->hostedProcessor();
+    ASSERT_NE (after, nullptr);
+    EXPECT_EQ (after, dynamic_cast<FretprintProcessor*> (holder().processor.get()));
+    EXPECT_EQ (after->status(), "Choose a tone, then play once to calibrate this session.");
+    EXPECT_FALSE (after->inputMuted.load());
+
+    ASSERT_TRUE (after->audioSetupActions.setInputMuted != nullptr);
+    after->audioSetupActions.setInputMuted (true);
+    EXPECT_TRUE (after->inputMuted.load());
+    EXPECT_TRUE (after->audioSetupActions.isInputMuted());
+    EXPECT_TRUE (onDisk()->getBoolValue ("strumValeInputMuted", false));
+
+    after->audioSetupActions.showAudioSettings();
+    pump (50);
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 1);
+    juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+    pump (50);
+}
+
+// The self-check passes on the real window, mutes without persisting, writes no settings and
+// quits with return value 0.
+TEST_F (ShellTest, SelfCheckPassesAndWritesNothing)
+{
+    start ("  --verify-native-window\n");
+    ASSERT_NE (app->hostedProcessor(), nullptr);
+    EXPECT_TRUE (app->hostedProcessor()->inputMuted.load());
+    EXPECT_EQ (holder().settings.get(), nullptr);
+    EXPECT_EQ (holder().getNumInputChannels(), 0);
+    EXPECT_EQ (holder().getNumOutputChannels(), 0);
+    EXPECT_TRUE (app->windowPassesSelfCheck());
+
+    pump (600);
+    EXPECT_EQ (app->quitRequests, 1);
+    EXPECT_EQ (app->getApplicationReturnValue(), 0);
+
+    app->hostedProcessor()->audioSetupActions.setInputMuted (false); // not persisted
+    app->shutdown();
+    app.reset();
+    EXPECT_FALSE (home.getFile().getChildFile (".config").exists());
+}
+
+// Each condition of the self-check on its own makes it fail.
+TEST_F (ShellTest, SelfCheckFailsOnEachFault)
+{
+    start (StrumvaleMacApp::verifyFlag);
+    auto* window = app->mainWindow();
+    ASSERT_TRUE (app->windowPassesSelfCheck());
+
+    juce::TextButton* options = nullptr;
+    for (auto* child : window->getChildren())
+        if (auto* b = dynamic_cast<juce::TextButton*> (child);
+            b != nullptr && b->getButtonText() == "Options")
+            options = b;
+    ASSERT_NE (options, nullptr);
+    EXPECT_FALSE (options->isVisible());
+    options->setVisible (true);
+    EXPECT_FALSE (app->windowPassesSelfCheck());
+    options->setVisible (false);
+
+    strumvalePlatform::setMainMenu (nullptr, window);
+    EXPECT_FALSE (app->windowPassesSelfCheck());
+    strumvalePlatform::setMainMenu (app.get(), window);
+    EXPECT_TRUE (app->windowPassesSelfCheck());
+
+    // The check reads the peer's own style flags: without minimise and maximise it fails.
+    window->setTitleBarButtonsRequired (juce::DocumentWindow::closeButton, true);
+    EXPECT_FALSE (app->windowPassesSelfCheck());
+    window->setTitleBarButtonsRequired (juce::DocumentWindow::allButtons, true);
+    EXPECT_TRUE (app->windowPassesSelfCheck());
+
+    window->setUsingNativeTitleBar (false);
+    EXPECT_FALSE (app->windowPassesSelfCheck());
+}
+
+TEST (ShellCommandLine, VerifyFlagRecognised)
+{
+    const std::pair<const char*, bool> cases[] = {
+        { "--verify-native-window", true },
+        { "  --verify-native-window  ", true },
+        { "\t--verify-native-window\n", true },
+        { "\"  --verify-native-window \"", true },
+        { "", false },
+        { "--verify-native-window --other", false },
+        { "--verify-native", false },
+        { "-verify-native-window", false },
+        { "--VERIFY-NATIVE-WINDOW", false },
+    };
+    for (const auto& [line, verify] : cases)
+        EXPECT_EQ (StrumvaleMacApp::isVerifyCommandLine (line), verify) << "[" << line << "]";
+}

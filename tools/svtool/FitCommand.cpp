@@ -1,0 +1,102 @@
+#include "engine/analysis/CorrectionFit.h"
+#include "engine/analysis/Profile.h"
+#include "engine/core/JsonText.h"
+#include "tools/svtool/Commands.h"
+
+#include <iostream>
+
+namespace svtool
+{
+namespace
+{
+constexpr juce::int64 maxProfileBytes = juce::int64 (4) << 20;
+
+const char* const usageLine = "usage: svtool fit REFERENCE.json TAKE.json --style gentle|full [--rate HZ]";
+
+// Reads a profile file; on failure returns false with a one-line reason.
+bool readProfile (const juce::String& path, fpAudio::Profile& profile, juce::String& error)
+{
+    const juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile (path);
+    if (!file.existsAsFile())
+    {
+        error = "Cannot read " + path + ": no such file.";
+        return false;
+    }
+    if (file.getSize() > maxProfileBytes)
+    {
+        error =
+            path + " is too large to be a profile (more than " + juce::String (maxProfileBytes) + " bytes).";
+        return false;
+    }
+    juce::String parseError;
+    const auto json = fpAudio::parseBoundedJson (file.loadFileAsString(), parseError);
+    if (parseError.isNotEmpty())
+    {
+        error = path + ": " + parseError;
+        return false;
+    }
+    profile = fpAudio::Profile::fromJson (json);
+    if (!profile.valid)
+    {
+        error = path
+                + " is not a valid profile (it needs a name and three spectra of 128 numbers within 180 dB).";
+        return false;
+    }
+    return true;
+}
+
+juce::String gainList (const fpAudio::CorrectionGains& gains)
+{
+    juce::String list ("[");
+    for (size_t b = 0; b < gains.size(); ++b)
+    {
+        list << (b == 0 ? "" : ", ") << fpAudio::jsonNumber (gains[b]);
+    }
+    return list + "]";
+}
+} // namespace
+
+// svtool fit REFERENCE.json TAKE.json --style gentle|full [--rate HZ]: fits the correction
+// curves that bring the take toward the reference (at 48 kHz unless a rate is given) and prints
+// {"linked": [40 dB gains], "left": [...], "right": [...]}.
+int fitCommand (const juce::StringArray& args)
+{
+    juce::StringArray files;
+    juce::String style;
+    double rate = 48000.0;
+    for (int i = 0; i < args.size(); ++i)
+    {
+        if (args[i] == "--style" || args[i] == "--rate")
+        {
+            if (i + 1 >= args.size())
+                return fail (usageLine);
+            if (args[i] == "--style")
+                style = args[++i];
+            else
+            {
+                const auto value = args[++i];
+                rate = value.getDoubleValue();
+                if (!value.containsOnly ("0123456789.") || !(rate >= 22050.0 && rate <= 768000.0))
+                    return fail ("The rate must be a number of Hz from 22050 to 768000.");
+            }
+        }
+        else
+            files.add (args[i]);
+    }
+    if (files.size() != 2 || (style != "gentle" && style != "full"))
+        return fail (usageLine);
+
+    fpAudio::Profile reference, take;
+    juce::String error;
+    if (!readProfile (files[0], reference, error) || !readProfile (files[1], take, error))
+        return fail (error);
+
+    const auto matchStyle = style == "full" ? fpAudio::MatchStyle::full : fpAudio::MatchStyle::gentle;
+    const auto linked = fpAudio::fitCorrection (reference.linked, take.linked, rate, matchStyle);
+    const auto left = fpAudio::fitCorrection (reference.left, take.left, rate, matchStyle);
+    const auto right = fpAudio::fitCorrection (reference.right, take.right, rate, matchStyle);
+    std::cout << "{\"linked\": " << gainList (linked) << ", \"left\": " << gainList (left)
+              << ", \"right\": " << gainList (right) << "}" << std::endl;
+    return 0;
+}
+} // namespace svtool

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class FretprintProcessor;
+
+// The single-window interface, designed at a fixed 1660 x 1040 and shown scaled by
+// FretprintWindow. Its controls, workspaces, tool cards and artwork are built by the editor's
+// own Parts; until they land it is an empty surface of the design size.
+class FretprintEditor : public juce::Component
+{
+public:
+    static constexpr int designWidth = 1660;
+    static constexpr int designHeight = 1040;
+
+    explicit FretprintEditor (FretprintProcessor& processor);
+    ~FretprintEditor() override;
+
+private:
+    FretprintProcessor& processor;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FretprintEditor)
+};
