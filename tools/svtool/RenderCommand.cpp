@@ -1,6 +1,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/JsonText.h"
 #include "engine/input/CleanStage.h"
+#include "engine/input/NeuralRigStage.h"
+#include "engine/neural/FactoryRigs.h"
+#include "engine/pedals/PedalBoard.h"
 #include "processor/SettingsSnapshot.h"
 #include "tools/svtool/AudioFiles.h"
 #include "tools/svtool/Commands.h"
@@ -87,33 +90,51 @@ juce::AudioBuffer<float> routeInput (const juce::AudioBuffer<float>& file, int s
 }
 } // namespace
 
-// svtool render [--settings SETTINGS.json] IN.wav OUT.wav: renders a file offline through the
-// engine's analog rig (gate, wah, main pedal, the analog amplifier models, the post-amplifier
-// effects) with the settings' parameter values (missing ids keep their defaults), and writes the
-// stereo result, as long as the input, as a 32-bit float WAV at the input's rate.
+// svtool render [--analog] [--settings SETTINGS.json] IN.wav OUT.wav: renders a file offline
+// through the engine's rig with the settings' parameter values (missing ids keep their defaults):
+// the captured (neural) rig when the amplifier is on and its capture, and the main pedal's, are
+// embedded (amps 1 to 7) and --analog is not given, otherwise the analog rig (gate, wah, main pedal, the
+// analog amplifier models); then the post-amplifier effects. Writes the stereo result, as long as the input,
+// as a 32-bit float WAV at the input's rate.
 int renderCommand (const juce::StringArray& args)
 {
     juce::StringArray files;
     juce::String settingsPath;
+    bool analogOnly = false;
     for (int i = 0; i < args.size(); ++i)
     {
         if (args[i] == "--settings" && i + 1 < args.size())
             settingsPath = args[++i];
+        else if (args[i] == "--analog")
+            analogOnly = true;
         else
             files.add (args[i]);
     }
     if (files.size() != 2)
-        return fail ("usage: svtool render --settings SETTINGS.json IN.wav OUT.wav");
+        return fail ("usage: svtool render [--analog] --settings SETTINGS.json IN.wav OUT.wav");
 
     auto values = fpAudio::defaultParameterValues();
     juce::String error;
     if (settingsPath.isNotEmpty() && !readSettings (settingsPath, values, error))
         return fail (error);
     const auto settings = fpAudio::makeSettings (values, fpAudio::SnapshotContext{});
-    if (settings.ampOn && (settings.amp < 0 || settings.amp >= fpAudio::TubeAmplifier::voicings))
-        return fail (
-            "svtool render runs the analog amplifier models: \"amp\" must be 0 to 4 (or \"ampOn\" off), not "
-            + juce::String (settings.amp) + ".");
+    constexpr int tone = 0;
+    auto rigs = std::make_unique<fpAudio::FactoryRigs> (false);
+    if (settings.ampOn && settings.amp == 8)
+        return fail ("svtool render does not run the guitar synthesizer (\"amp\" 8); choose amp 0 to 7.");
+    const bool neural = !analogOnly && fpAudio::neuralRigSelected (*rigs, settings, tone);
+    if (!neural && settings.ampOn && (settings.amp < 0 || settings.amp >= fpAudio::TubeAmplifier::voicings))
+    {
+        juce::String why = "svtool render runs \"amp\" " + juce::String (settings.amp)
+                           + " only through its captured rig, which is not ready";
+        if (fpAudio::capturedRigMissing (*rigs, settings, tone))
+        {
+            const auto missing = rigs->missingSlots();
+            why << " (not embedded: "
+                << juce::StringArray (missing.data(), int (missing.size())).joinIntoString (", ") << ")";
+        }
+        return fail (why + "; the analog amplifier models cover amps 0 to 4 (or turn \"ampOn\" off).");
+    }
 
     AudioFile input;
     if (!readAudioFile (files[0], input, error))
@@ -125,6 +146,9 @@ int renderCommand (const juce::StringArray& args)
     auto audio = routeInput (input.audio, settings.source);
     fpAudio::Engine engine;
     engine.prepare (input.sampleRate, renderBlock);
+    fpAudio::PedalBoard board;
+    board.prepare (input.sampleRate, renderBlock, false);
+    rigs->prepare (input.sampleRate, renderBlock, false);
     const fpAudio::CorrectionCurves noCorrection{};
     const int n = audio.getNumSamples();
     for (int start = 0; start < n; start += renderBlock)
@@ -132,12 +156,18 @@ int renderCommand (const juce::StringArray& args)
         juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, start,
                                         std::min (renderBlock, n - start));
         engine.beginRecordedDiTone (settings);
-        fpAudio::cleanStage (engine, nullptr, nullptr, block, settings, 0);
+        if (neural)
+            fpAudio::neuralRigStage (engine, *rigs, &board, block, settings, tone);
+        else
+            fpAudio::cleanStage (engine, rigs.get(), &board, block, settings, tone);
         engine.afterMatch (block, settings, noCorrection, false);
     }
 
     if (!writeWavFile (files[1], audio, input.sampleRate, 32, error))
         return fail (error);
+    if (!neural && !analogOnly && fpAudio::capturedRigMissing (*rigs, settings, tone))
+        std::cerr << "The captured rig for amp " << settings.amp
+                  << " is not embedded; rendered the analog amplifier model instead." << std::endl;
     return 0;
 }
 } // namespace svtool
