@@ -1,6 +1,5 @@
 #pragma once
 
-#include <complex>
 #include <vector>
 
 namespace fpAudio
@@ -25,13 +24,16 @@ public:
     void inverse (const float* re, const float* im, float* output) noexcept;
 
 private:
+    // The half-size complex transform of (workRe, workIm) in place.
     void complexTransform (bool inverse) noexcept;
 
     int n = 0, half = 0;
-    std::vector<std::complex<float>> work;
-    std::vector<std::complex<float>> halfTwiddles;  // e^{-2 pi i k / half}, k < half / 2
-    std::vector<std::complex<float>> splitTwiddles; // e^{-2 pi i k / n}, k <= half
-    std::vector<int> bitReverse;
+    std::vector<float> workRe, workIm;
+    // Per butterfly stage (span 1, 2, 4, ...), the span twiddles e^{-i pi k / span}, one stage
+    // after the other; the imaginary parts also negated for the inverse.
+    std::vector<float> stageRe, stageIm, stageImInverse;
+    std::vector<float> splitRe, splitIm;    // e^{-2 pi i k / n}, k <= half
+    std::vector<std::pair<int, int>> swaps; // the bit-reversal permutation as swaps
 };
 
 } // namespace fpAudio
