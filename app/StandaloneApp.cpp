@@ -61,8 +61,7 @@ void StrumvaleMacWindow::closeButtonPressed()
 StrumvaleMacApp::StrumvaleMacApp (bool hideOptions)
     : hideOptionsButton (hideOptions)
 {
-    properties.setStorageParameters (
-        strumvalePlatform::settingsFileOptions ("Strumvale Release", ".settings"));
+    properties.setStorageParameters (strumvalePlatform::programSettingsFileOptions());
 }
 
 StrumvaleMacApp::~StrumvaleMacApp() = default;

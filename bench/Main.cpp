@@ -11,7 +11,9 @@ void groupFilters();
 void groupAnalysis();
 void groupPitch();
 void groupNeural();
+void groupAmp();
 void groupCabinet();
+void groupProcessor();
 } // namespace bench
 
 namespace
@@ -21,7 +23,9 @@ const bench::Group groups[] = {
     { "analysis", bench::groupAnalysis },
     { "pitch", bench::groupPitch },
     { "neural", bench::groupNeural },
+    { "amp", bench::groupAmp },
     { "cabinet", bench::groupCabinet },
+    { "processor", bench::groupProcessor },
 };
 } // namespace
 

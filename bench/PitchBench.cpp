@@ -1,4 +1,5 @@
 #include "bench/Bench.h"
+#include "engine/pedals/OctaveBlend.h"
 #include "engine/pitch/PitchDetection.h"
 #include "engine/pitch/PitchShifter.h"
 
@@ -75,6 +76,23 @@ void groupPitch()
     printMilliseconds ("pitch_shifter_worst_block_128", worstMs);
     std::printf ("bench pitch_shifter_worst_block_128_share: %.1f %% of the block\n",
                  100.0 * worstMs / (1000.0 * block / rate));
+
+    // The octave pedal: two shifters and the blend.
+    svTools::OctaveBlend octave;
+    octave.prepare (rate, block);
+    juce::AudioBuffer<float> buffer (2, block);
+    const double octaveCpu =
+        medianCpuSeconds (5,
+                          [&]
+                          {
+                              for (size_t start = 0; start + block <= signal.size(); start += block)
+                              {
+                                  for (int c = 0; c < 2; ++c)
+                                      buffer.copyFrom (c, 0, signal.data() + start, block);
+                                  octave.process (buffer, 0.7f, 0.5f, 1.0f);
+                              }
+                          });
+    printRealTime ("octave_blend_stereo_128", seconds, octaveCpu);
 
     // One tuner reading: 4096 samples at 48 kHz.
     const int window = 4096;

@@ -1,5 +1,6 @@
 #include "processor/Processor.h"
 
+#include "processor/CloudSettings.h"
 #include "ui/FretprintWindow.h"
 
 namespace
@@ -16,6 +17,7 @@ FretprintProcessor::FretprintProcessor (const juce::File& favouritesFile)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
     , juce::Thread ("Strumvale analysis")
     , parameters (*this, nullptr, "Strumvale", layout())
+    , cloud ({}, cloudConfigFromSettings())
     , statusText (initialStatus)
 {
     const auto& specs = fpAudio::parameterSpecs();
@@ -25,6 +27,8 @@ FretprintProcessor::FretprintProcessor (const juce::File& favouritesFile)
         jassert (rawParameters[i] != nullptr);
     }
 
+    metronome.setSampleRate (fallbackSampleRate);
+
     // The favourites store is built on `favouritesFile` once it lands (an empty file selects its
     // default location).
     juce::ignoreUnused (favouritesFile);
@@ -33,12 +37,18 @@ FretprintProcessor::FretprintProcessor (const juce::File& favouritesFile)
     // first snapshot does not build them.
     lastSignature = toneSignature (settings());
 
-    // Still to be wired as their Parts land, in this order: the catalogue profile of tone 0 as
-    // `reference` with the status naming the first tone; the two neural-rig banks; loading the
-    // first listed tone with loadTone; then, after the thread starts, building the level-trim
-    // tables once (baseToneLevelTrimDb of tone 0).
+    // The catalogue profile of tone 0 becomes `reference` here, with the status naming the
+    // catalogue's first tone, once the catalogue lands.
+
+    rigs = std::make_unique<fpAudio::FactoryRigs> (false);
+    analysisRigs = std::make_unique<fpAudio::FactoryRigs> (false);
+
+    // Loading the first listed tone (loadTone) plugs in here once tone loading lands.
 
     startThread();
+
+    // The level-trim tables are built here once (baseToneLevelTrimDb of tone 0), so that the
+    // audio thread never builds them, once the level trims land.
 }
 
 FretprintProcessor::~FretprintProcessor()
@@ -66,7 +76,8 @@ void FretprintProcessor::prepareToPlay (double newSampleRate, int maximumBlockSi
     const double fs =
         newSampleRate > 0.0 && std::isfinite (newSampleRate) ? newSampleRate : fallbackSampleRate;
 
-    // The metronome's state is reset for `fs` here once the click generator lands.
+    metronome = tempoTools::Metronome();
+    metronome.setSampleRate (fs);
     metronomeRestart = false;
     levelTrimValid = false;
 
@@ -88,16 +99,18 @@ void FretprintProcessor::prepareToPlay (double newSampleRate, int maximumBlockSi
     cachedTake = false;
     matched = false;
 
-    // The engine (fs, blockSize), the audio thread's pedal board and both rig banks (fs,
-    // blockSize, no warmed-state reuse) are prepared here once they land.
+    engine.prepare (fs, blockSize);
+    // The audio thread's pedal board is prepared here (fs, blockSize) once it lands.
+    rigs->prepare (fs, blockSize, false);
+    analysisRigs->prepare (fs, blockSize, false);
 
     lastSignature = toneSignature (settings());
 
-    // The engine's oversampling latency, rounded down to whole samples, is reported here once
-    // the engine lands; until then the processor adds none.
-    setLatencySamples (0);
+    setLatencySamples (engine.latencySamples());
 
-    // The pitch shifter (inactive) and the synthesizer are prepared for `fs` here once they land.
+    shifter.prepare (fs);
+    shifterActive = false;
+    synth.prepare (fs);
 
     looperBuffer.setSize (2, (int) (fs * 60.0));
     looperBuffer.clear();
@@ -186,6 +199,11 @@ fpAudio::SynthSettings FretprintProcessor::synthSettings() const noexcept
 double FretprintProcessor::toneSignature (const fpAudio::Settings& s) const noexcept
 {
     return fpAudio::toneSignature (s, synthSettings());
+}
+
+fpAudio::MatchStyle FretprintProcessor::matchStyle() const noexcept
+{
+    return fpAudio::matchStyleFromChoice (value ("matchStyle"));
 }
 
 juce::AudioProcessorValueTreeState::ParameterLayout FretprintProcessor::layout()

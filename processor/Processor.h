@@ -1,8 +1,15 @@
 #pragma once
 
+#include "cloud/CloudConnection.h"
+#include "engine/analysis/CorrectionFit.h"
 #include "engine/analysis/Profile.h"
+#include "engine/click/Metronome.h"
 #include "engine/core/BandGrid.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Settings.h"
+#include "engine/neural/FactoryRigs.h"
+#include "engine/pitch/PitchShifter.h"
+#include "engine/synth/GuitarSynth.h"
 #include "processor/SettingsSnapshot.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -98,6 +105,7 @@ public:
     fpAudio::Settings settings() const noexcept;
     fpAudio::SynthSettings synthSettings() const noexcept;
     double toneSignature (const fpAudio::Settings& s) const noexcept;
+    fpAudio::MatchStyle matchStyle() const noexcept; // full when "matchStyle" > 0.5
 
     static juce::AudioProcessorValueTreeState::ParameterLayout layout();
     static juce::String ampModelName (int index);
@@ -113,8 +121,7 @@ public:
     // Members, in declaration order. The editor and the shell read and write several directly.
     juce::AudioProcessorValueTreeState parameters;
 
-    // The account connection (strumvaleCloud::Connection) plugs in here once the cloud
-    // connection lands; its thread starts idle when the processor is built.
+    strumvaleCloud::Connection cloud; // the account connection; its thread starts idle
 
     AudioSetupActions audioSetupActions;
     std::atomic<bool> inputMuted{ false };
@@ -123,8 +130,7 @@ public:
     std::atomic<float> hostBpm{ 0.0f };
     std::atomic<int> matchStyleUsed{ -1 }; // 0 gentle, 1 full, -1 before any match
 
-    // The metronome (tempoTools::Metronome, reset for 48000 Hz here and for the device rate in
-    // prepareToPlay) plugs in here with the click generator.
+    tempoTools::Metronome metronome; // run by the block road after the looper
 
     std::atomic<bool> metronomeRestart{ false };
     std::atomic<bool> learnFinish{ false };
@@ -140,9 +146,14 @@ public:
     std::atomic<int> ampVoice{ 0 };
     juce::var songSound, ampSound; // the stored sound sets, guarded by `lock`
 
-    // The live engine (fpAudio::Engine), the audio thread's and the analysis thread's pedal
-    // boards (fpAudio::PedalBoard), the synthesizer (fpAudio::GuitarSynth) and the pitch shifter
-    // (svTools::PitchShifter with its active flag) plug in here with their engine Parts.
+    fpAudio::Engine engine; // the live signal engine (the audio thread's)
+
+    // The audio thread's and the analysis thread's pedal boards (fpAudio::PedalBoard) plug in
+    // here with the pedal board.
+
+    fpAudio::GuitarSynth synth;
+    svTools::PitchShifter shifter;
+    bool shifterActive = false; // the live transpose is running
 
     std::array<float, tunerRingSize> tunerRing{};
     std::atomic<int> tunerWriteIndex{ 0 };
@@ -153,8 +164,8 @@ public:
     std::atomic<int> looperLength{ 0 };
     std::atomic<int> looperPosition{ 0 };
 
-    // The neural-rig banks of the audio and analysis threads (two fpAudio::FactoryRigs built
-    // with all rigs) plug in here with the factory rigs.
+    // The neural-rig banks of the audio thread and of the analysis thread, both with all rigs.
+    std::unique_ptr<fpAudio::FactoryRigs> rigs, analysisRigs;
 
     juce::AudioBuffer<float> workBuffer;    // one sub-block of the live road, 2 channels
     juce::AudioBuffer<float> captureBuffer; // the learn capture: 2 channels of rate x 60 + 1

@@ -20,4 +20,9 @@ juce::PropertiesFile::Options settingsFileOptions (const juce::String& applicati
     return options;
 }
 
+juce::PropertiesFile::Options programSettingsFileOptions()
+{
+    return settingsFileOptions ("Strumvale Release", ".settings");
+}
+
 } // namespace strumvalePlatform

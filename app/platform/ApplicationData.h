@@ -15,4 +15,7 @@ juce::File applicationDataFolder();
 juce::PropertiesFile::Options settingsFileOptions (const juce::String& applicationName,
                                                    const juce::String& suffix);
 
+// The program's own settings file: "Strumvale Release" with the suffix ".settings".
+juce::PropertiesFile::Options programSettingsFileOptions();
+
 } // namespace strumvalePlatform

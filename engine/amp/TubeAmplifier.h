@@ -58,6 +58,47 @@ public:
         rightSample = x[1];
     }
 
+    // tanh (u + c) + tanh (u - c) for the power stage's two halves, from one exponential:
+    // it equals 2 sinh 2u / (cosh 2u + cosh 2c), with e^2u giving sinh 2u and cosh 2u. The
+    // offset 2c = 0.3 + x (x >= 0 small: the sag) enters through cosh (0.3 + x), summed from
+    // short series for cosh x and sinh x. Exactly 0 at u = 0, saturates at +-2, exact to a few
+    // ulps, and half the cost of two tanh.
+    static inline double tanhPair (double twoU, double x) noexcept
+    {
+        constexpr double cosh03 = 1.0453385141288605; // cosh 0.3
+        constexpr double sinh03 = 0.3045202934471426; // sinh 0.3
+        x = std::min (x, 0.5);                        // beyond, e^2u outweighs cosh 2c by far
+        const double x2 = x * x;
+        const double coshX =
+            1.0
+            + x2
+                  * (1.0 / 2
+                     + x2
+                           * (1.0 / 24
+                              + x2
+                                    * (1.0 / 720
+                                       + x2
+                                             * (1.0 / 40320
+                                                + x2 * (1.0 / 3628800 + x2 * (1.0 / 479001600))))));
+        const double sinhX =
+            x
+            * (1.0
+               + x2
+                     * (1.0 / 6
+                        + x2
+                              * (1.0 / 120
+                                 + x2
+                                       * (1.0 / 5040
+                                          + x2
+                                                * (1.0 / 362880
+                                                   + x2 * (1.0 / 39916800 + x2 * (1.0 / 6227020800.0)))))));
+        const double twoCosh2c = 2.0 * (cosh03 * coshX + sinh03 * sinhX);
+
+        const double e = std::exp (std::clamp (twoU, -700.0, 700.0));
+        const double inverse = 1.0 / e;
+        return 2.0 * (e - inverse) / (e + inverse + twoCosh2c);
+    }
+
     int voicing() const noexcept { return voicingIndex; }
     int activeStages() const noexcept { return stageCount; }
     // The stage at chain position i (0..5); positions past activeStages() are prepared but idle.
@@ -67,14 +108,6 @@ public:
     const Biquad& resonanceFilter() const noexcept { return resonancePeak; }
 
 private:
-    // tanh through one exponential, 1 - 2 / (e^2|u| + 1) with the sign of u: exact to a few
-    // ulps, exactly odd (so a silent power stage gives exactly 0), saturating cleanly to +-1,
-    // and several times cheaper than std::tanh.
-    static inline double tanh (double u) noexcept
-    {
-        return std::copysign (1.0 - 2.0 / (std::exp (2.0 * std::abs (u)) + 1.0), u);
-    }
-
     // The whole model for `lanes` models that share a voicing, step by step across the lanes.
     template <int lanes>
     static inline void processLanes (TubeAmplifier* const (&amp)[lanes], float (&io)[lanes], float drive,
@@ -117,12 +150,11 @@ private:
             if (a.hasMidPeak)
                 k = a.midPeak.process (k);
 
-            // Push-pull power stage: two offset tanh halves whose headroom sags with the envelope.
+            // Push-pull power stage: two tanh halves offset by +-0.15 / s, whose headroom s
+            // sags with the envelope: s * 0.22 * (tanh ((g k + 0.15) / s) + tanh ((g k - 0.15) / s)).
             a.envelope = std::max (static_cast<float> (std::abs (k)), a.envelope * a.envelopeDecay);
             const double headroom = 1.0 + 0.06 * a.envelope; // 1 / s
-            const double g = g0 * headroom;
-            const double y =
-                (0.22 / headroom) * (tanh (g * k + 0.15 * headroom) + tanh (g * k - 0.15 * headroom));
+            const double y = (0.22 / headroom) * tanhPair (2.0 * g0 * headroom * k, 0.018 * a.envelope);
             io[l] = static_cast<float> (
                 a.outputHighPass.process (a.presencePeak.process (a.resonancePeak.process (y))));
         }

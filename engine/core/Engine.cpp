@@ -58,8 +58,7 @@ void Engine::prepare (double sampleRate, int blockSize)
     gateAttack = static_cast<float> (std::exp (-1.0 / (0.0015 * sampleRate)));
     gateRelease = static_cast<float> (std::exp (-1.0 / (0.12 * sampleRate)));
     gateHold = static_cast<int> (std::floor (0.04 * sampleRate));
-    // Octave seam: the main pedal's svTools::OctaveBlend is prepared here for (sampleRate,
-    // blockSize) once it lands (engine/pedals).
+    octave.prepare (sampleRate, blockSize);
 
     // 2. Rate and oversampler.
     rate = sampleRate;

@@ -7,6 +7,7 @@
 #include "engine/core/FixedEq.h"
 #include "engine/core/Ramp.h"
 #include "engine/core/Settings.h"
+#include "engine/pedals/OctaveBlend.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
@@ -229,8 +230,7 @@ private:
     std::array<Biquad, channels> pedalLowPeak{}, pedalHighPeak{}, pedalTightHighPass{};
     juce::dsp::Compressor<float> compressor;
     Ramp pedalLevelGain, pedalTone, pedalTight, compressAmount, compressAttack;
-    // Octave seam: svTools::OctaveBlend (engine/pedals) is held here and runs for main pedal
-    // type 7 once it lands; until then that pedal type passes the signal unchanged.
+    svTools::OctaveBlend octave; // main pedal type 7
 
     // ---- analog amplifier ----
     std::array<std::array<TubeAmplifier, TubeAmplifier::voicings>, channels> amps{};

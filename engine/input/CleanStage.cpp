@@ -1,5 +1,7 @@
 #include "engine/input/CleanStage.h"
 
+#include "engine/pedals/PedalBoard.h"
+
 namespace fpAudio
 {
 namespace
@@ -10,9 +12,12 @@ namespace
 // land this does nothing and those pedal types pass the signal on to the pedal controls.
 void runNeuralPedal (FactoryRigs*, juce::AudioBuffer<float>&, const Settings&, int) noexcept {}
 
-// Pedal-board seam: PedalBoard::process (engine/pedals) runs the board's eleven extra slots here
-// with the block's settings and the tone index. Until the board lands this does nothing.
-void runPedalBoard (PedalBoard*, juce::AudioBuffer<float>&, const Settings&, int) noexcept {}
+// The board's eleven extra slots with the block's settings and the tone index.
+void runPedalBoard (PedalBoard* board, juce::AudioBuffer<float>& buffer, const Settings& s, int tone) noexcept
+{
+    if (board != nullptr)
+        board->process (buffer, s, tone);
+}
 
 void cleanFrame (Engine& engine, FactoryRigs* rigs, PedalBoard* board, juce::AudioBuffer<float>& buffer,
                  const Settings& s, int tone) noexcept

@@ -1,6 +1,7 @@
 // The wah and the main pedal's controls: the wah's swept peak, and for the other pedal types
 // the boost's tight high-pass, the drives' tone peaks, the compressor and the level.
 #include "engine/core/Engine.h"
+#include "engine/pedals/PedalTypes.h"
 
 #include <cmath>
 
@@ -8,16 +9,10 @@ namespace fpAudio
 {
 namespace
 {
-constexpr int wahPedal = 3;
-constexpr int boostPedal = 2;
-constexpr int compressorPedal = 6;
-constexpr int octavePedal = 7;
-
-// The wah's centre: 350 Hz at position 0 to 2200 Hz at position 1, exponentially.
-double wahFrequency (float position) noexcept
-{
-    return 350.0 * std::pow (44.0 / 7.0, static_cast<double> (position));
-}
+constexpr int wahPedal = pedalType::wah;
+constexpr int boostPedal = pedalType::boost;
+constexpr int compressorPedal = pedalType::compressor;
+constexpr int octavePedal = pedalType::octave;
 } // namespace
 
 void Engine::processWahOnly (Buffer& buffer, const Settings& s) noexcept
@@ -52,8 +47,7 @@ void Engine::processPedalControls (Buffer& buffer, const Settings& s) noexcept
     }
     if (s.pedal == octavePedal)
     {
-        // Octave seam: svTools::OctaveBlend (engine/pedals) runs here with up = pedalDrive,
-        // dry = pedalLevel, down = pedalTone once it lands; until then the signal passes unchanged.
+        octave.process (buffer, s.pedalDrive, s.pedalTone, s.pedalLevel);
         return;
     }
 

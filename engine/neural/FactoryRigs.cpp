@@ -90,6 +90,14 @@ void FactoryRigs::resetPedals() noexcept
                 side->reset();
 }
 
+void FactoryRigs::restoreWarmedPedals() noexcept
+{
+    for (auto& rig : rigs)
+        for (auto* side : { rig.left.get(), rig.right.get() })
+            if (side != nullptr)
+                side->restoreWarmedState();
+}
+
 int FactoryRigs::pedalSlotFor (int tone, int pedalType) noexcept
 {
     switch (pedalType)

@@ -57,6 +57,10 @@ public:
     // Clears the state of every loaded model, in all thirteen slots. No allocation.
     void resetPedals() noexcept;
 
+    // Puts every loaded model, in all thirteen slots, back to the warmed state of the last
+    // prepare: a fresh start without the cold start-up transient. No allocation, no lock.
+    void restoreWarmedPedals() noexcept;
+
     // The (pedal slot, amp slot) pair: pedal type 1 -> slot 1 on tone 6, else 0; 4 -> 10; 5 -> 11;
     // 6 -> 12; amp 1..7 -> slots 2, 3, 5, 4, 7, 8, 9.
     static Chain chainFor (int tone, int amp, int pedalType) noexcept;

@@ -16,6 +16,7 @@ bool Model::load (const void* data, size_t size, std::string* error)
 {
     ready = false;
     savedWarmedState.reset();
+    preparedWarmedState.reset();
     std::string message;
     auto parsed = parseNetwork (data, size, message);
     if (parsed == nullptr)
@@ -36,6 +37,14 @@ void Model::reset() noexcept
         state.clear();
 }
 
+void Model::restoreWarmedState() noexcept
+{
+    if (ready && preparedWarmedState != nullptr)
+        restore (*preparedWarmedState);
+    else
+        reset();
+}
+
 void Model::restore (const NetworkState& from) noexcept
 {
     std::memcpy (state.history.data(), from.history.data(), state.history.size() * sizeof (Vec8));
@@ -49,6 +58,7 @@ void Model::prepare (double /*sampleRate*/, int blockSize, bool reuseWarmedState
     if (keep && ready && savedWarmedState != nullptr)
     {
         restore (*savedWarmedState);
+        preparedWarmedState = savedWarmedState;
         return;
     }
     reset();
@@ -74,6 +84,7 @@ void Model::prepare (double /*sampleRate*/, int blockSize, bool reuseWarmedState
         warmed = net->storeWarmedState (std::make_shared<const NetworkState> (state));
     }
     restore (*warmed);
+    preparedWarmedState = warmed;
     if (keep)
         savedWarmedState = warmed;
 }

@@ -39,6 +39,11 @@ public:
     // Clears every layer's history and write index and the head state. No allocation.
     void reset() noexcept;
 
+    // Puts the state back to where the last prepare's warm-up left it, so the next block starts
+    // as after silence instead of from cold (which reset() gives). Before any prepare this is
+    // reset(). No allocation, no lock: audio-thread safe.
+    void restoreWarmedState() noexcept;
+
     // Runs the network over numSamples samples; input and output may be the same buffer. Does
     // nothing unless the model is ready, both pointers are set and numSamples > 0. Audio-thread
     // safe.
@@ -56,6 +61,7 @@ private:
     std::shared_ptr<const Network> net;
     NetworkState state;
     std::shared_ptr<const NetworkState> savedWarmedState;
+    std::shared_ptr<const NetworkState> preparedWarmedState; // the last prepare's starting state
     bool ready = false;
 
     void restore (const NetworkState& from) noexcept;

@@ -107,6 +107,15 @@ TEST (Processor, PrepareSettlesRateAndBlock)
         EXPECT_EQ (p.captureBuffer.getNumChannels(), 2);
         EXPECT_EQ (p.looperBuffer.getNumChannels(), 2);
         EXPECT_TRUE (p.isThreadRunning());
+        // The engine and the rig banks are prepared for the same rate and block, and the
+        // processor reports the engine's oversampling latency.
+        EXPECT_DOUBLE_EQ (p.engine.sampleRate(), c.preparedRate);
+        EXPECT_EQ (p.engine.maximumBlockSize(), c.preparedBlock);
+        EXPECT_EQ (p.rigs->preparedBlockSize(), c.preparedBlock);
+        EXPECT_EQ (p.analysisRigs->preparedBlockSize(), c.preparedBlock);
+        EXPECT_GT (p.engine.latencySamples(), 0);
+        EXPECT_EQ (p.getLatencySamples(), p.engine.latencySamples());
+        EXPECT_FALSE (p.shifterActive);
     }
 }
 
@@ -143,7 +152,6 @@ TEST (Processor, PrepareResetsLearnMatchAndLooper)
     EXPECT_FALSE (p.levelTrimValid.load());
     EXPECT_EQ (p.captureBuffer.getMagnitude (0, p.captureBuffer.getNumSamples()), 0.0f);
     EXPECT_EQ (p.looperBuffer.getMagnitude (0, p.looperBuffer.getNumSamples()), 0.0f);
-    EXPECT_EQ (p.getLatencySamples(), 0);
 }
 
 TEST (Processor, ReleaseResourcesCancelsTheLearn)
@@ -208,6 +216,16 @@ TEST (Processor, SnapshotFollowsTreeAndState)
     EXPECT_FALSE (fpAudio::signaturesDiffer (p.toneSignature (p.settings()), before));
     setParameter (p, "synthCutoff", 0.9f);
     EXPECT_TRUE (fpAudio::signaturesDiffer (p.toneSignature (p.settings()), before));
+}
+
+TEST (Processor, MatchStyleFollowsItsChoice)
+{
+    FretprintProcessor p;
+    EXPECT_EQ (p.matchStyle(), fpAudio::MatchStyle::full); // default "Full (Logic-style)"
+    setParameter (p, "matchStyle", 0.0f);
+    EXPECT_EQ (p.matchStyle(), fpAudio::MatchStyle::gentle);
+    setParameter (p, "matchStyle", 1.0f);
+    EXPECT_EQ (p.matchStyle(), fpAudio::MatchStyle::full);
 }
 
 TEST (Processor, StaticNames)

@@ -173,3 +173,22 @@ TEST (TubeAmplifier, UnpreparedModelIsSilent)
     for (float x : { 0.0f, 1.0f, -8.0f })
         EXPECT_EQ (amp.process (x, 1.0f, 1.0f), 0.0f);
 }
+
+// The power stage's pair of tanh halves, computed from one exponential, equals the two tanh
+// over the whole range the stage meets, including saturation and its exact zero at rest.
+TEST (TubeAmplifier, PowerStageHalvesEqualTwoTanh)
+{
+    EXPECT_EQ (fpAudio::TubeAmplifier::tanhPair (0.0, 0.0), 0.0);
+    EXPECT_EQ (fpAudio::TubeAmplifier::tanhPair (0.0, 0.3), 0.0);
+    double worst = 0.0;
+    for (double x : { 0.0, 0.01, 0.1, 0.3, 0.5 })
+        for (double u = -30.0; u <= 30.0; u += 0.01)
+        {
+            const double c = 0.5 * (0.3 + x);
+            const double expected = std::tanh (u + c) + std::tanh (u - c);
+            worst = std::max (worst, std::abs (fpAudio::TubeAmplifier::tanhPair (2.0 * u, x) - expected));
+        }
+    EXPECT_LT (worst, 1.0e-14);
+    EXPECT_EQ (fpAudio::TubeAmplifier::tanhPair (1.0e6, 0.1), 2.0);
+    EXPECT_EQ (fpAudio::TubeAmplifier::tanhPair (-1.0e6, 0.1), -2.0);
+}
