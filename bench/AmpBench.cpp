@@ -77,16 +77,18 @@ void groupAmp()
                                            });
     printMilliseconds ("amp_triode_curves_build_once", 1000.0 * build);
 
-    // What an engine's prepare now pays for its ten models: filters and shared curves only.
+    // What an engine's prepare now pays for its ten models: filters and shared curves only. One
+    // prepare takes microseconds, so the figure is for a hundred of them.
     fpAudio::triode::sharedCurve (distinct.front()); // the cache is built before the figure
     std::vector<fpAudio::TubeAmplifier> models (10);
     const double prepare = medianCpuSeconds (9,
                                              [&]
                                              {
-                                                 for (int i = 0; i < 10; ++i)
-                                                     models[static_cast<size_t> (i)].prepare (
-                                                         rate, i % fpAudio::TubeAmplifier::voicings);
+                                                 for (int repeat = 0; repeat < 100; ++repeat)
+                                                     for (int i = 0; i < 10; ++i)
+                                                         models[static_cast<size_t> (i)].prepare (
+                                                             rate, i % fpAudio::TubeAmplifier::voicings);
                                              });
-    printMilliseconds ("amp_prepare_ten_models_shared", 1000.0 * prepare);
+    printMilliseconds ("amp_prepare_ten_models_shared_x100", 1000.0 * prepare);
 }
 } // namespace bench

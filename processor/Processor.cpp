@@ -100,7 +100,7 @@ void FretprintProcessor::prepareToPlay (double newSampleRate, int maximumBlockSi
     matched = false;
 
     engine.prepare (fs, blockSize);
-    // The audio thread's pedal board is prepared here (fs, blockSize) once it lands.
+    pedalBoard.prepare (fs, blockSize, false);
     rigs->prepare (fs, blockSize, false);
     analysisRigs->prepare (fs, blockSize, false);
 

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Settings.h"
 #include "engine/neural/FactoryRigs.h"
+#include "engine/pedals/PedalBoard.h"
 #include "engine/pitch/PitchShifter.h"
 #include "engine/synth/GuitarSynth.h"
 #include "processor/SettingsSnapshot.h"
@@ -148,8 +149,8 @@ public:
 
     fpAudio::Engine engine; // the live signal engine (the audio thread's)
 
-    // The audio thread's and the analysis thread's pedal boards (fpAudio::PedalBoard) plug in
-    // here with the pedal board.
+    fpAudio::PedalBoard pedalBoard;         // the audio thread's
+    fpAudio::PedalBoard analysisPedalBoard; // the analysis thread's renders
 
     fpAudio::GuitarSynth synth;
     svTools::PitchShifter shifter;

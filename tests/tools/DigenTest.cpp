@@ -338,3 +338,87 @@ TEST (Digen, CommandRefusesBadArgumentsWithOneClearLine)
     }
     EXPECT_FALSE (juce::File (out).exists());
 }
+
+// Each kind of take plays what its name says: single-note lines one note at a time, chords as
+// strums across several strings a few milliseconds apart, palm mutes muted on the low strings,
+// and a mixed take some of each; every event lies within the take and the guitar's range.
+TEST (Digen, PerformancesPlayWhatTheirKindSays)
+{
+    auto score = [] (digen::TakeKind kind)
+    {
+        digen::PerformanceSpec spec;
+        spec.kind = kind;
+        spec.seconds = 90.0;
+        spec.seed = 21;
+        return digen::perform (spec);
+    };
+    // Groups of onsets closer than 40 ms: the strums.
+    auto strums = [] (const std::vector<digen::NoteEvent>& events)
+    {
+        std::vector<std::vector<digen::NoteEvent>> groups;
+        for (const auto& e : events)
+            if (!groups.empty() && e.time - groups.back().back().time < 0.04)
+                groups.back().push_back (e);
+            else
+                groups.push_back ({ e });
+        return groups;
+    };
+
+    for (auto kind :
+         { digen::TakeKind::notes, digen::TakeKind::chords, digen::TakeKind::mutes, digen::TakeKind::mixed })
+    {
+        const auto events = score (kind);
+        ASSERT_GT (events.size(), 40u) << digen::kindName (kind);
+        int muted = 0;
+        for (size_t i = 0; i < events.size(); ++i)
+        {
+            const auto& e = events[i];
+            EXPECT_GE (e.time, 0.0);
+            EXPECT_LT (e.time, 90.0);
+            EXPECT_GT (e.release, e.time);
+            EXPECT_GE (e.frequency, 82.0);
+            EXPECT_LE (e.frequency, 1400.0);
+            if (i > 0)
+            {
+                EXPECT_GE (e.time, events[i - 1].time);
+            }
+            muted += e.muted ? 1 : 0;
+        }
+        const auto groups = strums (events);
+        size_t bigStrums = 0;
+        for (const auto& g : groups)
+            bigStrums += g.size() >= 3 ? 1 : 0;
+
+        switch (kind)
+        {
+            case digen::TakeKind::notes:
+                for (size_t i = 1; i < events.size(); ++i)
+                    EXPECT_LE (events[i - 1].release, events[i].time + 0.02)
+                        << "overlapping notes at " << events[i].time;
+                EXPECT_EQ (muted, 0);
+                break;
+            case digen::TakeKind::chords:
+                EXPECT_GT (bigStrums, groups.size() * 8 / 10);
+                for (const auto& g : groups)
+                    for (size_t i = 1; i < g.size(); ++i)
+                    {
+                        const double gap = g[i].time - g[i - 1].time;
+                        EXPECT_GT (gap, 0.0005);
+                        EXPECT_LT (gap, 0.03);
+                        // Down low to high, up high to low.
+                        EXPECT_EQ (g[i].string - g[i - 1].string, g[i].upstroke ? -1 : 1) << g[i].time;
+                    }
+                break;
+            case digen::TakeKind::mutes:
+                EXPECT_GT (muted, static_cast<int> (events.size()) * 7 / 10);
+                for (const auto& e : events)
+                    EXPECT_LE (e.string, 2);
+                break;
+            default: // mixed
+                EXPECT_GT (muted, 10);
+                EXPECT_LT (muted, static_cast<int> (events.size()) * 8 / 10);
+                EXPECT_GT (bigStrums, 8u);
+                break;
+        }
+    }
+}

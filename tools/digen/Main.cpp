@@ -3,7 +3,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -101,7 +103,16 @@ int main (int argc, char** argv)
     if (output.empty())
         return usage ("give the output file, e.g. take.wav.");
 
-    const auto samples = digen::renderTake (spec);
+    std::vector<float> samples;
+    try
+    {
+        samples = digen::renderTake (spec);
+    }
+    catch (const std::bad_alloc&)
+    {
+        std::fprintf (stderr, "svdigen: not enough memory for a take this long; make it shorter.\n");
+        return 1;
+    }
     const std::string problem = digen::writeWav (output, samples, spec.sampleRate, format);
     if (!problem.empty())
     {

@@ -6,7 +6,8 @@ namespace digen
 {
 
 // A small, fully specified generator (xoshiro256**, seeded through splitmix64), so that a seed
-// gives the same take on every platform and standard library.
+// gives the same choices on every platform and standard library (unlike the standard
+// distributions, whose output is left to the library).
 class Random
 {
 public:
