@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/cabinet/RealFft.h"
+#include "engine/core/RealFft.h"
 
 #include <cstddef>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "engine/cabinet/RealFft.h"
+#include "engine/core/RealFft.h"
 
 #include <cassert>
 #include <cmath>
@@ -6,6 +6,24 @@
 
 namespace fpAudio
 {
+namespace
+{
+// One run of `count` butterflies between (ar, ai) and (br, bi) with twiddles (wr, wi); separate
+// with restrict-qualified arguments so that the compiler vectorises it.
+void butterflies (float* __restrict ar, float* __restrict ai, float* __restrict br, float* __restrict bi,
+                  const float* __restrict wr, const float* __restrict wi, int count) noexcept
+{
+    for (int k = 0; k < count; ++k)
+    {
+        const float tr = br[k] * wr[k] - bi[k] * wi[k];
+        const float ti = br[k] * wi[k] + bi[k] * wr[k];
+        br[k] = ar[k] - tr;
+        bi[k] = ai[k] - ti;
+        ar[k] += tr;
+        ai[k] += ti;
+    }
+}
+} // namespace
 
 void RealFft::prepare (int size)
 {
@@ -14,6 +32,8 @@ void RealFft::prepare (int size)
     half = size / 2;
     workRe.assign ((size_t) half, 0.0f);
     workIm.assign ((size_t) half, 0.0f);
+    powerRe.assign ((size_t) half + 1, 0.0f);
+    powerIm.assign ((size_t) half + 1, 0.0f);
 
     stageRe.clear();
     stageIm.clear();
@@ -66,21 +86,7 @@ void RealFft::complexTransform (bool inverse) noexcept
         const float* wr = stageRe.data() + offset;
         const float* wi = twiddleIm + offset;
         for (int start = 0; start < half; start += 2 * span)
-        {
-            float* ar = re + start;
-            float* ai = im + start;
-            float* br = ar + span;
-            float* bi = ai + span;
-            for (int k = 0; k < span; ++k)
-            {
-                const float tr = br[k] * wr[k] - bi[k] * wi[k];
-                const float ti = br[k] * wi[k] + bi[k] * wr[k];
-                br[k] = ar[k] - tr;
-                bi[k] = ai[k] - ti;
-                ar[k] += tr;
-                ai[k] += ti;
-            }
-        }
+            butterflies (re + start, im + start, re + start + span, im + start + span, wr, wi, span);
         offset += (size_t) span;
     }
 }
@@ -109,6 +115,13 @@ void RealFft::forward (const float* input, float* re, float* im) noexcept
         re[k] = er + splitRe[(size_t) k] * odr - splitIm[(size_t) k] * odi;
         im[k] = ei + splitRe[(size_t) k] * odi + splitIm[(size_t) k] * odr;
     }
+}
+
+void RealFft::power (const float* input, float* powerOut) noexcept
+{
+    forward (input, powerRe.data(), powerIm.data());
+    for (int k = 0; k <= half; ++k)
+        powerOut[k] = powerRe[(size_t) k] * powerRe[(size_t) k] + powerIm[(size_t) k] * powerIm[(size_t) k];
 }
 
 void RealFft::inverse (const float* re, const float* im, float* output) noexcept
