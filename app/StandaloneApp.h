@@ -55,7 +55,7 @@ public:
     void valueChanged (juce::Value& value) override;
 
     // Stores the mute in the processor and, when persisting, in the settings file at once.
-    void setInputMuted (bool muted);
+    virtual void setInputMuted (bool muted);
 
     // Whether a command line asks for the window self-check: "--verify-native-window", with
     // surrounding white space allowed.

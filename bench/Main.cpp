@@ -11,6 +11,7 @@ void groupFilters();
 void groupAnalysis();
 void groupPitch();
 void groupNeural();
+void groupEngine();
 void groupAmp();
 void groupCabinet();
 void groupProcessor();
@@ -23,6 +24,7 @@ const bench::Group groups[] = {
     { "analysis", bench::groupAnalysis },
     { "pitch", bench::groupPitch },
     { "neural", bench::groupNeural },
+    { "engine", bench::groupEngine },
     { "amp", bench::groupAmp },
     { "cabinet", bench::groupCabinet },
     { "processor", bench::groupProcessor },

@@ -173,9 +173,12 @@ void Engine::resetFilters()
     pass (reverbTone);
     pass (wahPeak);
     pass (cleanLowpass);
-    passAll (postEq);
-    passAll (graphicEq);
-    passAll (matchBank);
+    for (auto& b : postEq)
+        b.clear();
+    for (auto& b : graphicEq)
+        b.clear();
+    for (auto& b : matchBank)
+        b.clear();
     passAll (shaping);
     // The user EQ ramps keep their targets: mark every band for a design on the first block.
     postEqDesigned.fill (std::numeric_limits<float>::quiet_NaN());
@@ -208,13 +211,10 @@ void Engine::beginRecordedDiTone (const Settings& s) noexcept
     const std::array<float, graphicEQ::numBands> graphic{ s.gEq31,   s.gEq62,   s.gEq125,  s.gEq250,
                                                           s.gEq500,  s.gEq1000, s.gEq2000, s.gEq4000,
                                                           s.gEq8000, s.gEq16000 };
-    for (int c = 0; c < channels; ++c)
-    {
-        for (auto& b : postEq[c])
-            b.reset();
-        for (auto& b : graphicEq[c])
-            b.reset();
-    }
+    for (auto& b : postEq)
+        b.reset();
+    for (auto& b : graphicEq)
+        b.reset();
     for (size_t b = 0; b < post.size(); ++b)
         postEqGain[b].setCurrentAndTarget (post[b]);
     for (size_t b = 0; b < graphic.size(); ++b)

@@ -7,6 +7,7 @@
 #include "engine/core/FixedEq.h"
 #include "engine/core/Ramp.h"
 #include "engine/core/Settings.h"
+#include "engine/core/StereoSection.h"
 #include "engine/pedals/OctaveBlend.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 namespace fpAudio
@@ -103,6 +105,9 @@ public:
     // Linear-interpolated read of a delay ring `delaySamples` behind writeIndex; silence for a
     // non-finite delay or an empty ring.
     float readDelay (const Buffer& ring, int channel, int writeIndex, float delaySamples) const noexcept;
+
+    // The same read on one channel's samples.
+    static float readRing (const float* ring, int length, int writeIndex, float delaySamples) noexcept;
 
     // Runs fn on the buffer, or on consecutive frames of it of at most the prepared block size.
     template <typename Fn>
@@ -259,7 +264,8 @@ private:
     std::array<Biquad, channels> cleanLowpass{};
 
     // ---- match EQ ----
-    std::array<BandRow<numEqBands>, channels> matchBank{};
+    // Two banks of 40 peaks, one per channel, held as packed left/right pairs.
+    std::array<StereoSection, numEqBands> matchBank{};
     std::array<std::array<float, numEqBands>, channels> matchGain{};
     std::array<std::array<float, numEqBands>, channels> matchDesigned{};
 
@@ -275,10 +281,10 @@ private:
         reverbMix, preDelay, outputGain;
 
     // ---- post and graphic EQ ----
-    std::array<BandRow<postEQ::numBands>, channels> postEq{};
+    std::array<StereoSection, postEQ::numBands> postEq{}; // left/right pairs
     std::array<Ramp, postEQ::numBands> postEqGain{};
     std::array<float, postEQ::numBands> postEqDesigned{};
-    std::array<BandRow<graphicEQ::numBands>, channels> graphicEq{};
+    std::array<StereoSection, graphicEQ::numBands> graphicEq{}; // left/right pairs
     std::array<Ramp, graphicEQ::numBands> graphicEqGain{};
     std::array<float, graphicEQ::numBands> graphicEqDesigned{};
 
@@ -289,6 +295,34 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (Engine)
 };
+
+inline float Engine::readDelay (const Buffer& ring, int channel, int writeIndex,
+                                float delaySamples) const noexcept
+{
+    if (channel < 0 || channel >= ring.getNumChannels())
+        return 0.0f;
+    return readRing (ring.getReadPointer (channel), ring.getNumSamples(), writeIndex, delaySamples);
+}
+
+inline float Engine::readRing (const float* ring, int length, int writeIndex, float delaySamples) noexcept
+{
+    if (length < 1 || !std::isfinite (delaySamples))
+        return 0.0f;
+
+    const double l = length;
+    double p = static_cast<double> (writeIndex) - static_cast<double> (delaySamples);
+    if (p < 0.0)
+        p += l;
+    if (!(p >= 0.0 && p < l)) // a delay outside one ring length: reduce by floor division
+    {
+        p -= l * std::floor (p / l);
+        if (!(p >= 0.0 && p < l)) // so large that the reduction lost its precision
+            p = 0.0;
+    }
+    const int i = std::clamp (static_cast<int> (p), 0, length - 1);
+    const float f = static_cast<float> (p - i);
+    return (1.0f - f) * ring[i] + f * ring[i + 1 < length ? i + 1 : 0];
+}
 
 // A legacy room impulse response. The table is empty: the "roomIr" setting selects nothing.
 struct RoomImpulse

@@ -19,23 +19,6 @@ inline float finiteOr0 (float x) noexcept
 }
 } // namespace
 
-float Engine::readDelay (const Buffer& ring, int channel, int writeIndex, float delaySamples) const noexcept
-{
-    const int length = ring.getNumSamples();
-    if (length < 1 || channel < 0 || channel >= ring.getNumChannels() || !std::isfinite (delaySamples))
-        return 0.0f;
-
-    const double l = length;
-    double p = static_cast<double> (writeIndex) - static_cast<double> (delaySamples);
-    p -= l * std::floor (p / l);
-    if (!(p >= 0.0 && p < l)) // a delay so large that the reduction lost its precision
-        p = 0.0;
-    const int i = std::clamp (static_cast<int> (p), 0, length - 1);
-    const float f = static_cast<float> (p - i);
-    const float* r = ring.getReadPointer (channel);
-    return (1.0f - f) * r[i] + f * r[i + 1 < length ? i + 1 : 0];
-}
-
 void Engine::afterMatch (Buffer& buffer, const Settings& settings, const CorrectionCurves& curves,
                          bool applyMatch) noexcept
 {
@@ -71,7 +54,21 @@ void Engine::afterMatchFrame (Buffer& buffer, const Settings& s, const Correctio
         static_cast<float> (additive ? std::floor (0.012 * rate) : 0.012 * rate),
         static_cast<float> (additive ? std::floor (0.019 * rate) : 0.019 * rate)
     };
-    const std::array<double, channels> chorusOffset{ 0.0, 2.2 }, doublerOffset{ 0.0, 1.7 };
+    // The right channel's LFOs run 2.2 rad (chorus) and 1.7 rad (doubler) ahead of the left:
+    // sin(phase + offset) from the phase's sine and cosine.
+    const std::array<double, channels> chorusOffsetSin{ 0.0, std::sin (2.2) },
+        chorusOffsetCos{ 1.0, std::cos (2.2) };
+    const std::array<double, channels> doublerOffsetSin{ 0.0, std::sin (1.7) },
+        doublerOffsetCos{ 1.0, std::cos (1.7) };
+
+    const std::array<float*, channels> chorusAt{ chorusRing.getWritePointer (0),
+                                                 chorusRing.getWritePointer (1) };
+    const std::array<float*, channels> doublerAt{ doublerRing.getWritePointer (0),
+                                                  doublerRing.getWritePointer (1) };
+    const std::array<float*, channels> delayAt{ delayRing.getWritePointer (0),
+                                                delayRing.getWritePointer (1) };
+    const double doublerStep = doublerPhaseStep / rate;
+    const double doublerStepSin = std::sin (doublerStep), doublerStepCos = std::cos (doublerStep);
 
     for (int start = 0; start < n; start += redesignInterval)
     {
@@ -81,6 +78,14 @@ void Engine::afterMatchFrame (Buffer& buffer, const Settings& s, const Correctio
                 ch[c2][i] = finiteOr0 (ch[c2][i]);
 
         matchChunk (ch, start, len, s, curves, applyMatch, matchSmoothing);
+
+        // The LFOs' sines: exact at the chunk's start, then rotated by each sample's phase step
+        // (recomputed exactly on every sample while the chorus rate glides).
+        double doublerSin = std::sin (doublerPhase), doublerCos = std::cos (doublerPhase);
+        double chorusSin = std::sin (chorusPhase), chorusCos = std::cos (chorusPhase);
+        const bool chorusRateSteady = !chorusRate.isMoving();
+        const double chorusStep = twoPi * chorusRate.target() / rate;
+        const double chorusStepSin = std::sin (chorusStep), chorusStepCos = std::cos (chorusStep);
 
         for (int i = start; i < start + len; ++i)
         {
@@ -105,47 +110,65 @@ void Engine::afterMatchFrame (Buffer& buffer, const Settings& s, const Correctio
                 const float x = ch[k][i];
 
                 // Chorus: a 12 ms line swept by +-5 ms x depth. A zero mix leaves x as it is.
-                chorusRing.getWritePointer (k)[chorusWrite] = x;
+                chorusAt[k][chorusWrite] = x;
                 float y1 = x;
                 if (chorus != 0.0f)
                 {
                     const auto d = static_cast<float> (
-                        (0.012 + 0.005 * depth * std::sin (chorusPhase + chorusOffset[k])) * rate);
-                    const float wet = readDelay (chorusRing, k, chorusWrite, d);
+                        (0.012
+                         + 0.005 * depth * (chorusSin * chorusOffsetCos[k] + chorusCos * chorusOffsetSin[k]))
+                        * rate);
+                    const float wet = readRing (chorusAt[k], chorusLength, chorusWrite, d);
                     y1 = 0.35f * chorus * wet + (1.0f - 0.35f * chorus) * x;
                 }
 
                 // Doubler: 12 ms left, 19 ms right, fixed when additive, else wobbling by 1.8 ms.
-                doublerRing.getWritePointer (k)[doublerWrite] = y1;
+                doublerAt[k][doublerWrite] = y1;
                 float y2 = y1;
                 if (dbl != 0.0f)
                 {
-                    const float d =
-                        additive
-                            ? doublerBase[k]
-                            : static_cast<float> (
-                                doublerBase[k] + 0.0018 * rate * std::sin (doublerPhase + doublerOffset[k]));
-                    const float u = readDelay (doublerRing, k, doublerWrite, d);
+                    const float d = additive
+                                        ? doublerBase[k]
+                                        : static_cast<float> (doublerBase[k]
+                                                              + 0.0018 * rate
+                                                                    * (doublerSin * doublerOffsetCos[k]
+                                                                       + doublerCos * doublerOffsetSin[k]));
+                    const float u = readRing (doublerAt[k], doublerLength, doublerWrite, d);
                     y2 = additive ? y1 + dbl * u : 0.5f * dbl * u + (1.0f - 0.5f * dbl) * y1;
                 }
 
                 // Delay: one read position for both channels, a one-pole low-pass in the loop.
-                const float r = readDelay (delayRing, k, delayWrite, time);
+                const float r = readRing (delayAt[k], delayLength, delayWrite, time);
                 float& lp = delayLowpass[static_cast<size_t> (k)];
                 lp = finiteOr0 (lp + (1.0f - a) * (r - lp));
-                delayRing.getWritePointer (k)[delayWrite] = finiteOr0 (y2 + feedback * lp);
+                delayAt[k][delayWrite] = finiteOr0 (y2 + feedback * lp);
                 ch[k][i] = y2 + mix * lp;
             }
 
             chorusWrite = chorusWrite + 1 < chorusLength ? chorusWrite + 1 : 0;
             doublerWrite = doublerWrite + 1 < doublerLength ? doublerWrite + 1 : 0;
             delayWrite = delayWrite + 1 < delayLength ? delayWrite + 1 : 0;
-            doublerPhase += doublerPhaseStep / rate;
+            doublerPhase += doublerStep;
             chorusPhase += twoPi * cRate / rate;
             if (doublerPhase > twoPi)
                 doublerPhase -= twoPi;
             if (chorusPhase > twoPi)
                 chorusPhase -= twoPi;
+
+            const double ds = doublerSin * doublerStepCos + doublerCos * doublerStepSin;
+            doublerCos = doublerCos * doublerStepCos - doublerSin * doublerStepSin;
+            doublerSin = ds;
+            if (chorusRateSteady)
+            {
+                const double cs = chorusSin * chorusStepCos + chorusCos * chorusStepSin;
+                chorusCos = chorusCos * chorusStepCos - chorusSin * chorusStepSin;
+                chorusSin = cs;
+            }
+            else
+            {
+                chorusSin = std::sin (chorusPhase);
+                chorusCos = std::cos (chorusPhase);
+            }
         }
     }
 
@@ -162,7 +185,6 @@ void Engine::matchChunk (float* const* ch, int start, int len, const Settings& s
         const auto& own = curves[static_cast<size_t> (1 + k)];
         auto& gains = matchGain[static_cast<size_t> (k)];
         auto& designed = matchDesigned[static_cast<size_t> (k)];
-        auto& bank = matchBank[static_cast<size_t> (k)];
 
         for (size_t j = 0; j < numEqBands; ++j)
         {
@@ -176,26 +198,32 @@ void Engine::matchChunk (float* const* ch, int start, int len, const Settings& s
             gains[j] = static_cast<float> ((1.0 - m) * target + m * gains[j]);
             if (gains[j] != designed[j])
             {
-                bank[j].peak (rate, eqFrequency (static_cast<int> (j)), 5.0, gains[j]);
+                Biquad design;
+                design.peak (rate, eqFrequency (static_cast<int> (j)), 5.0, gains[j]);
+                matchBank[j].setCoefficients (k, design);
                 designed[j] = gains[j];
             }
         }
+    }
 
-        // Band by band over the chunk, in double. A 0 dB section with cleared state passes its
-        // input unchanged, so it is skipped.
-        std::array<double, redesignInterval> x{};
-        for (int i = 0; i < len; ++i)
-            x[static_cast<size_t> (i)] = ch[k][start + i];
-        for (size_t j = 0; j < numEqBands; ++j)
-        {
-            auto& b = bank[j];
-            if (designed[j] == 0.0f && b.z1 == 0.0 && b.z2 == 0.0)
-                continue;
-            for (int i = 0; i < len; ++i)
-                x[static_cast<size_t> (i)] = b.process (x[static_cast<size_t> (i)]);
-        }
-        for (int i = 0; i < len; ++i)
-            ch[k][start + i] = static_cast<float> (x[static_cast<size_t> (i)]);
+    // Sample by sample through the 40 sections, both channels in one packed pair, in double. A
+    // 0 dB section with cleared state passes its input unchanged (to rounding), so a band that is
+    // such on both channels is skipped.
+    std::array<StereoSection*, numEqBands> active{};
+    int count = 0;
+    for (size_t j = 0; j < numEqBands; ++j)
+        if (matchDesigned[0][j] != 0.0f || matchDesigned[1][j] != 0.0f || !matchBank[j].isClear())
+            active[static_cast<size_t> (count++)] = &matchBank[j];
+    if (count == 0)
+        return;
+
+    for (int i = start; i < start + len; ++i)
+    {
+        StereoSection::Pair x{ ch[0][i], ch[1][i] };
+        for (int a = 0; a < count; ++a)
+            x = active[static_cast<size_t> (a)]->process (x);
+        ch[0][i] = static_cast<float> (x[0]);
+        ch[1][i] = static_cast<float> (x[1]);
     }
 }
 

@@ -16,18 +16,26 @@ float roomSizeFor (float decaySeconds) noexcept
     return static_cast<float> (std::clamp ((std::pow (0.854, e) - 0.7) / 0.28, 0.0, 1.0));
 }
 
-// Runs a row of sections over a chunk in double, band after band. A section designed at 0 dB
-// with cleared state passes its input unchanged and is skipped.
+// Runs a row of left/right section pairs over a chunk in double. A band designed at 0 dB whose
+// state is clear passes its input unchanged (to rounding) and is skipped.
 template <size_t N>
-void runRow (std::array<Biquad, N>& row, const std::array<float, N>& designed, double* x, int len) noexcept
+void runRow (std::array<StereoSection, N>& row, const std::array<float, N>& designed, double* xl, double* xr,
+             int len) noexcept
 {
+    std::array<StereoSection*, N> active{};
+    size_t count = 0;
     for (size_t j = 0; j < N; ++j)
+        if (designed[j] != 0.0f || !row[j].isClear())
+            active[count++] = &row[j];
+    if (count == 0)
+        return;
+    for (int i = 0; i < len; ++i)
     {
-        auto& b = row[j];
-        if (designed[j] == 0.0f && b.z1 == 0.0 && b.z2 == 0.0)
-            continue;
-        for (int i = 0; i < len; ++i)
-            x[i] = b.process (x[i]);
+        StereoSection::Pair x{ xl[i], xr[i] };
+        for (size_t a = 0; a < count; ++a)
+            x = active[a]->process (x);
+        xl[i] = x[0];
+        xr[i] = x[1];
     }
 }
 } // namespace
@@ -48,17 +56,19 @@ void Engine::reverbStage (Buffer& buffer, const Settings& s, int n) noexcept
 
     // Pre-delay: write first, then read, so a zero pre-delay reads the sample just written.
     const int ringLength = preDelayRing.getNumSamples();
+    float* ringL = preDelayRing.getWritePointer (0);
+    float* ringR = preDelayRing.getWritePointer (1);
     float* inL = reverbInput.getWritePointer (0);
     float* inR = reverbInput.getWritePointer (1);
     const float* outL = buffer.getReadPointer (0);
     const float* outR = buffer.getReadPointer (1);
     for (int i = 0; i < n; ++i)
     {
-        preDelayRing.getWritePointer (0)[preDelayWrite] = outL[i];
-        preDelayRing.getWritePointer (1)[preDelayWrite] = outR[i];
+        ringL[preDelayWrite] = outL[i];
+        ringR[preDelayWrite] = outR[i];
         const float d = preDelay.next();
-        inL[i] = readDelay (preDelayRing, 0, preDelayWrite, d);
-        inR[i] = readDelay (preDelayRing, 1, preDelayWrite, d);
+        inL[i] = readRing (ringL, ringLength, preDelayWrite, d);
+        inR[i] = readRing (ringR, ringLength, preDelayWrite, d);
         preDelayWrite = preDelayWrite + 1 < ringLength ? preDelayWrite + 1 : 0;
     }
 
@@ -115,9 +125,10 @@ void Engine::outputStage (Buffer& buffer, const Settings& s, int n) noexcept
                     ramps[b].next();
                 if (g != designed[b])
                 {
-                    const double f = fixedBandFrequency (frequencies[b], rate);
-                    for (auto& row : rows)
-                        row[b].peak (rate, f, q, g);
+                    Biquad design;
+                    design.peak (rate, fixedBandFrequency (frequencies[b], rate), q, g);
+                    rows[b].setCoefficients (0, design);
+                    rows[b].setCoefficients (1, design);
                     designed[b] = g;
                 }
             }
@@ -134,10 +145,8 @@ void Engine::outputStage (Buffer& buffer, const Settings& s, int n) noexcept
             xl[static_cast<size_t> (i)] = a;
             xr[static_cast<size_t> (i)] = b;
         }
-        runRow (postEq[0], postEqDesigned, xl.data(), len);
-        runRow (graphicEq[0], graphicEqDesigned, xl.data(), len);
-        runRow (postEq[1], postEqDesigned, xr.data(), len);
-        runRow (graphicEq[1], graphicEqDesigned, xr.data(), len);
+        runRow (postEq, postEqDesigned, xl.data(), xr.data(), len);
+        runRow (graphicEq, graphicEqDesigned, xl.data(), xr.data(), len);
 
         for (int i = 0; i < len; ++i)
         {

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -18,11 +19,22 @@ const bool runsAsApplication = []
     return true;
 }();
 
-// The application with its quit observed instead of ending the test's message loop.
+// The application with its quit observed instead of ending the test's message loop, and with
+// the wrapper's own mute recorded whenever the processor's mute is set.
 class TestApp : public StrumvaleMacApp
 {
 public:
     int quitRequests = 0;
+    std::vector<std::pair<bool, bool>> muteCalls; // (muted, wrapper muting at that moment)
+
+    void setInputMuted (bool muted) override
+    {
+        bool wrapperMuting = false;
+        if (auto* w = mainWindow())
+            wrapperMuting = (bool) w->getPluginHolder()->getMuteInputValue().getValue();
+        muteCalls.emplace_back (muted, wrapperMuting);
+        StrumvaleMacApp::setInputMuted (muted);
+    }
 
 protected:
     void requestQuit() override { ++quitRequests; }
@@ -140,9 +152,11 @@ TEST_F (ShellTest, StoredMuteDecidesAtStart)
         EXPECT_EQ (app->hostedProcessor()->inputMuted.load(), c.muted);
         EXPECT_EQ (onDisk()->getBoolValue ("strumValeInputMuted", !c.muted), c.muted);
         EXPECT_FALSE ((bool) holder().getMuteInputValue().getValue());
-        // The wrapper held the input silent while the processor's mute was put in place, and
-        // lets go of it only afterwards.
-        EXPECT_TRUE (holder().muteInput.load());
+        // The decided mute reached the processor while the wrapper still held the input
+        // silent, whatever the wrapper's own stored mute said; only then was it let go.
+        ASSERT_EQ (app->muteCalls.size(), 1u);
+        EXPECT_EQ (app->muteCalls[0].first, c.muted);
+        EXPECT_TRUE (app->muteCalls[0].second);
         pump (50);
         EXPECT_FALSE (holder().muteInput.load());
         EXPECT_EQ (app->hostedProcessor()->inputMuted.load(), c.muted);

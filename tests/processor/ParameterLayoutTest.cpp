@@ -268,7 +268,7 @@ TEST (ParameterLayout, EveryParameterMatchesTheTable)
             EXPECT_EQ (c->choices.joinIntoString ("|"), juce::String (row.choices));
         }
 
-        // The index lookup and the spec table agree with the tree.
+        // The index lookup and the parameter table agree with the tree.
         EXPECT_EQ (fpAudio::parameterIndex (row.id), i);
         EXPECT_EQ (fpAudio::parameterSpecs()[(size_t) i].id, juce::String (row.id));
     }

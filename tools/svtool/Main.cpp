@@ -26,6 +26,10 @@ const svtool::CommandEntry commands[] = {
     { "tune", "tune IN.wav   note and cents per 4096-sample window, or \"-\"", svtool::tuneCommand },
     { "model-check", "model-check FILE.svmodel   loads a model file: \"ok\" and its topology, or the reason",
       svtool::modelCheckCommand },
+    { "render",
+      "render --settings SETTINGS.json IN.wav OUT.wav   renders a file through the analog rig and the "
+      "effects",
+      svtool::renderCommand },
 };
 
 int usage()

@@ -317,3 +317,67 @@ TEST (AfterMatch, NonFiniteAndHugeBurstsNeverLeaveTheStage)
             ASSERT_LE (std::abs (y), 0.98f);
         }
 }
+
+// Impulses through the chorus or the doubler come back at the delay their LFO gives at that
+// moment: the chorus 12 ms +- 5 ms x depth at its rate, the doubler 12 ms (left) and 19 ms
+// (right) +- 1.8 ms at 0.37 Hz, the right channel's LFO ahead by 2.2 and 1.7 rad, and each copy's
+// level is the wet gain stretched by the moving delay (a Doppler factor); with the
+// doubler additive the delays are fixed whole samples and the copy is added at full level.
+TEST (AfterMatch, ChorusAndDoublerDelaysFollowTheirLfos)
+{
+    constexpr double rate = 48000.0;
+    struct Case
+    {
+        const char* name;
+        bool chorus, additive;
+        std::array<double, 2> base, offset;
+        double swing, hz, wetGain;
+    };
+    const Case cases[] = {
+        { "chorus", true, false, { 0.012, 0.012 }, { 0.0, 2.2 }, 0.0025, 1.2, 0.35 * 0.8 },
+        { "doubler", false, false, { 0.012, 0.019 }, { 0.0, 1.7 }, 0.0018, 0.37, 0.5 * 0.8 },
+        { "additive doubler", false, true, { 0.012, 0.019 }, { 0.0, 0.0 }, 0.0, 0.0, 0.8 },
+    };
+    for (const auto& c : cases)
+    {
+        Engine engine;
+        engine.prepare (rate, 256);
+        auto s = effectsOff();
+        s.output = 0.0f;
+        s.chorusOn = c.chorus;
+        s.chorusMix = 1.0f; // held at 0.8
+        s.doubler = c.chorus ? 0.0f : 0.8f;
+        s.doublerAdditive = c.additive;
+
+        const size_t spacing = 4800, first = 4800, count = 40;
+        Stereo in (first + spacing * count);
+        for (size_t k = 0; k < count; ++k)
+            in.left[first + k * spacing] = in.right[first + k * spacing] = 0.1f;
+        const auto out = runAfterMatch (engine, in, s, flatCurves(), false, 256);
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (size_t k = 0; k < count; ++k)
+            {
+                const size_t at = first + k * spacing;
+                const auto from = at + static_cast<size_t> ((c.base[ch] - 0.006) * rate);
+                double sum = 0.0, moment = 0.0;
+                for (size_t i = from; i < from + static_cast<size_t> (0.012 * rate); ++i)
+                {
+                    sum += out[ch][i];
+                    moment += out[ch][i] * static_cast<double> (i);
+                }
+                const double emerged = moment / sum;
+                const double phase = twoPi * c.hz * emerged / rate + c.offset[ch];
+                const double lfo = std::sin (phase);
+                // A moving read position stretches the copy: its samples sum to 1 / (1 - delay'),
+                // give or take where the interpolation's samples fall (about 1%).
+                const double slope = c.swing * twoPi * c.hz * std::cos (phase);
+                ASSERT_NEAR (sum, 2.0 * 0.1 * c.wetGain / (1.0 - slope), 0.015 * sum)
+                    << c.name << " channel " << ch << " impulse " << k;
+                const double delay =
+                    c.additive ? std::floor (c.base[ch] * rate) : (c.base[ch] + c.swing * lfo) * rate;
+                EXPECT_NEAR (emerged - delay, static_cast<double> (at), 0.05)
+                    << c.name << " channel " << ch << " impulse " << k;
+            }
+    }
+}

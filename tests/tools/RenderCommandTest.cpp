@@ -1,0 +1,185 @@
+#include "engine/analysis/Analysis.h"
+#include "tests/tools/SvtoolTestSupport.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+// Writes a generated guitar DI take with the svdigen command.
+juce::File makeTake (const juce::File& dir)
+{
+    const auto take = dir.getChildFile ("take.wav");
+    juce::ChildProcess process;
+    const juce::StringArray command{ juce::String (SV_BINARY_DIR) + "/tools/svdigen",
+                                     "--kind",
+                                     "mixed",
+                                     "--level",
+                                     "f",
+                                     "--seconds",
+                                     "4",
+                                     "--seed",
+                                     "7",
+                                     take.getFullPathName() };
+    EXPECT_TRUE (process.start (command, juce::ChildProcess::wantStdErr));
+    process.readAllProcessOutput();
+    process.waitForProcessToFinish (60000);
+    EXPECT_EQ (process.getExitCode(), 0u);
+    return take;
+}
+
+juce::AudioBuffer<float> readWav (const juce::File& file, double& rate)
+{
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (
+        wav.createReaderFor (file.createInputStream().release(), true));
+    if (reader == nullptr)
+        return {};
+    rate = reader->sampleRate;
+    juce::AudioBuffer<float> b (static_cast<int> (reader->numChannels),
+                                static_cast<int> (reader->lengthInSamples));
+    reader->read (&b, 0, b.getNumSamples(), 0, true, true);
+    return b;
+}
+
+juce::File writeSettings (const juce::File& dir, const juce::String& name, const juce::String& json)
+{
+    const auto f = dir.getChildFile (name);
+    f.replaceWithText (json);
+    return f;
+}
+} // namespace
+
+// A generated DI take through each of the five analog voicings: every render is stereo, as long
+// as the take, finite and inside +-0.98 (a hot output setting drives it into that clip), and the
+// voicings sound different from each other: their spectral profiles differ by more than 1 dB on
+// average across the bands.
+TEST (SvtoolRender, EachAnalogVoicingRendersADistinctFiniteClippedTake)
+{
+    svtoolTest::TempFolder temp;
+    const auto take = makeTake (temp.dir);
+    double takeRate = 0.0;
+    const auto di = readWav (take, takeRate);
+    ASSERT_GT (di.getNumSamples(), 0);
+
+    std::vector<fpAudio::Profile> profiles;
+    for (int voicing = 0; voicing < 5; ++voicing)
+    {
+        const auto settings = writeSettings (
+            temp.dir, "amp" + juce::String (voicing) + ".json",
+            "{ \"amp\": " + juce::String (voicing)
+                + ", \"output\": 6, \"master\": 1, \"input\": 12, \"eq750\": 9, \"eq2200\": 9 }");
+        const auto out = temp.dir.getChildFile ("out" + juce::String (voicing) + ".wav");
+        const auto run = svtoolTest::svtool ({ "render", "--settings", settings.getFullPathName(),
+                                               take.getFullPathName(), out.getFullPathName() });
+        ASSERT_EQ (run.exitCode, 0) << run.err;
+
+        double rate = 0.0;
+        const auto audio = readWav (out, rate);
+        ASSERT_EQ (audio.getNumChannels(), 2);
+        ASSERT_EQ (audio.getNumSamples(), di.getNumSamples());
+        EXPECT_EQ (rate, takeRate);
+        float peak = 0.0f;
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < audio.getNumSamples(); ++i)
+            {
+                const float v = audio.getSample (c, i);
+                ASSERT_TRUE (std::isfinite (v)) << voicing;
+                peak = std::max (peak, std::abs (v));
+            }
+        EXPECT_LE (peak, 0.98f) << voicing;
+        EXPECT_GE (peak, 0.979f) << "voicing " << voicing << " should reach the clip";
+
+        profiles.push_back (fpAudio::analyse (audio, rate, audio.getNumSamples(), "render"));
+        ASSERT_TRUE (profiles.back().valid) << voicing;
+    }
+
+    for (size_t a = 0; a < profiles.size(); ++a)
+        for (size_t b = a + 1; b < profiles.size(); ++b)
+        {
+            double difference = 0.0;
+            for (size_t k = 0; k < profiles[a].linked.size(); ++k)
+                difference += std::abs (profiles[a].linked[k] - profiles[b].linked[k]);
+            EXPECT_GT (difference / static_cast<double> (profiles[a].linked.size()), 1.0)
+                << "voicings " << a << " and " << b;
+        }
+}
+
+// Ids the file leaves out keep their defaults: no settings file, an empty object and the
+// defaults spelled out render the same samples; a changed control renders different ones.
+TEST (SvtoolRender, MissingIdsTakeTheirDefaults)
+{
+    svtoolTest::TempFolder temp;
+    const auto take = makeTake (temp.dir);
+    const auto render = [&] (const juce::String& name, const juce::String& json)
+    {
+        const auto out = temp.dir.getChildFile (name + ".wav");
+        juce::StringArray args{ "render" };
+        if (json.isNotEmpty())
+            args.addArray (
+                { "--settings", writeSettings (temp.dir, name + ".json", json).getFullPathName() });
+        args.addArray ({ take.getFullPathName(), out.getFullPathName() });
+        const auto run = svtoolTest::svtool (args);
+        EXPECT_EQ (run.exitCode, 0) << run.err;
+        double rate = 0.0;
+        return readWav (out, rate);
+    };
+    const auto none = render ("none", {});
+    const auto empty = render ("empty", "{}");
+    const auto spelled = render ("spelled", "{ \"amp\": 1, \"cab\": 1, \"mode\": 1, \"delayOn\": true }");
+    const auto brighter = render ("brighter", "{ \"treble\": 0.9 }");
+    const auto same = [] (const juce::AudioBuffer<float>& x, const juce::AudioBuffer<float>& y)
+    {
+        if (x.getNumSamples() != y.getNumSamples() || x.getNumChannels() != y.getNumChannels())
+            return false;
+        for (int c = 0; c < x.getNumChannels(); ++c)
+            for (int i = 0; i < x.getNumSamples(); ++i)
+                if (x.getSample (c, i) != y.getSample (c, i))
+                    return false;
+        return true;
+    };
+    ASSERT_GT (none.getNumSamples(), 0);
+    EXPECT_TRUE (same (none, empty));
+    EXPECT_TRUE (same (none, spelled)); // choices and switches at their defaults
+    EXPECT_FALSE (same (none, brighter));
+}
+
+TEST (SvtoolRender, FailsWithOneLineForBadSettingsAndFiles)
+{
+    svtoolTest::TempFolder temp;
+    const auto take = makeTake (temp.dir);
+    const auto out = temp.dir.getChildFile ("out.wav").getFullPathName();
+    struct Case
+    {
+        const char* name;
+        const char* json;
+        const char* says;
+    };
+    const Case cases[] = {
+        { "unknown", "{ \"loudness\": 3 }", "not a parameter id" },
+        { "text", "{ \"drive\": \"high\" }", "not a number or true/false" },
+        { "array", "[ 1, 2 ]", "one JSON object" },
+        { "broken", "{ \"drive\": ", "not valid JSON" },
+        { "neural", "{ \"amp\": 6 }", "analog amplifier models" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto settings = writeSettings (temp.dir, juce::String (c.name) + ".json", c.json);
+        svtoolTest::expectOneLineFailure (
+            svtoolTest::svtool (
+                { "render", "--settings", settings.getFullPathName(), take.getFullPathName(), out }),
+            c.says, c.name);
+    }
+    svtoolTest::expectOneLineFailure (
+        svtoolTest::svtool ({ "render", "--settings", temp.dir.getChildFile ("none.json").getFullPathName(),
+                              take.getFullPathName(), out }),
+        "does not exist", "missing settings");
+    svtoolTest::expectOneLineFailure (
+        svtoolTest::svtool ({ "render", temp.dir.getChildFile ("missing.wav").getFullPathName(), out }),
+        "Cannot read", "missing input");
+    svtoolTest::expectOneLineFailure (svtoolTest::svtool ({ "render", take.getFullPathName() }), "usage",
+                                      "one file");
+}

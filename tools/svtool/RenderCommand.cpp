@@ -1,0 +1,143 @@
+#include "engine/core/Engine.h"
+#include "engine/core/JsonText.h"
+#include "engine/input/CleanStage.h"
+#include "processor/SettingsSnapshot.h"
+#include "tools/svtool/AudioFiles.h"
+#include "tools/svtool/Commands.h"
+
+#include <iostream>
+
+namespace svtool
+{
+namespace
+{
+constexpr int renderBlock = 512;
+constexpr juce::int64 maxSettingsBytes = 1 << 20;
+
+// Reads SETTINGS.json, an object of parameter id -> number or true/false, over the defaults.
+bool readSettings (const juce::String& path, fpAudio::ParameterValues& values, juce::String& error)
+{
+    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (path);
+    if (!file.existsAsFile())
+    {
+        error = "Cannot read the settings file " + path + ": it does not exist.";
+        return false;
+    }
+    if (file.getSize() > maxSettingsBytes)
+    {
+        error = "The settings file " + path
+                + " is larger than 1 MiB; it should hold one object of parameter values.";
+        return false;
+    }
+
+    juce::String why;
+    const auto json = fpAudio::parseBoundedJson (file.loadFileAsString(), why);
+    if (why.isNotEmpty())
+    {
+        error = "The settings file " + path + " is not valid JSON: " + why;
+        return false;
+    }
+    auto* object = json.getDynamicObject();
+    if (object == nullptr)
+    {
+        error = "The settings file " + path + " must hold one JSON object of parameter id -> value.";
+        return false;
+    }
+
+    for (const auto& property : object->getProperties())
+    {
+        const auto id = property.name.toString();
+        const auto& v = property.value;
+        float raw;
+        if (v.isBool())
+            raw = static_cast<bool> (v) ? 1.0f : 0.0f;
+        else if (v.isInt() || v.isInt64() || v.isDouble())
+            raw = static_cast<float> (static_cast<double> (v));
+        else
+        {
+            error = "The value of \"" + id + "\" in " + path + " is not a number or true/false.";
+            return false;
+        }
+        if (!std::isfinite (raw))
+        {
+            error = "The value of \"" + id + "\" in " + path + " is not a finite number.";
+            return false;
+        }
+        if (!fpAudio::setParameterValue (values, id, raw))
+        {
+            error = "The settings file " + path + " names \"" + id + "\", which is not a parameter id.";
+            return false;
+        }
+    }
+    return true;
+}
+
+// The engine's two input channels, chosen by "source" as the live input is: input 1 (left) or
+// input 2 (right) on both channels, or the stereo pair. A mono file feeds every choice.
+juce::AudioBuffer<float> routeInput (const juce::AudioBuffer<float>& file, int source)
+{
+    const int n = file.getNumSamples();
+    juce::AudioBuffer<float> out (2, n);
+    const int last = file.getNumChannels() - 1;
+    const int leftFrom = source == 1 ? std::min (1, last) : 0;
+    const int rightFrom = source == 2 ? std::min (1, last) : leftFrom;
+    out.copyFrom (0, 0, file, leftFrom, 0, n);
+    out.copyFrom (1, 0, file, rightFrom, 0, n);
+    return out;
+}
+} // namespace
+
+// svtool render [--settings SETTINGS.json] IN.wav OUT.wav: renders a file offline through the
+// engine's analog rig (gate, wah, main pedal, the analog amplifier models, the post-amplifier
+// effects) with the settings' parameter values (missing ids keep their defaults), and writes the
+// stereo result, as long as the input, as a 32-bit float WAV at the input's rate.
+int renderCommand (const juce::StringArray& args)
+{
+    juce::StringArray files;
+    juce::String settingsPath;
+    for (int i = 0; i < args.size(); ++i)
+    {
+        if (args[i] == "--settings" && i + 1 < args.size())
+            settingsPath = args[++i];
+        else
+            files.add (args[i]);
+    }
+    if (files.size() != 2)
+        return fail ("usage: svtool render --settings SETTINGS.json IN.wav OUT.wav");
+
+    auto values = fpAudio::defaultParameterValues();
+    juce::String error;
+    if (settingsPath.isNotEmpty() && !readSettings (settingsPath, values, error))
+        return fail (error);
+    const auto settings = fpAudio::makeSettings (values, fpAudio::SnapshotContext{});
+    if (settings.ampOn && (settings.amp < 0 || settings.amp >= fpAudio::TubeAmplifier::voicings))
+        return fail (
+            "svtool render runs the analog amplifier models: \"amp\" must be 0 to 4 (or \"ampOn\" off), not "
+            + juce::String (settings.amp) + ".");
+
+    AudioFile input;
+    if (!readAudioFile (files[0], input, error))
+        return fail (error);
+    if (!(input.sampleRate >= 8000.0 && input.sampleRate <= 768000.0))
+        return fail ("Cannot render " + files[0] + ": its sample rate " + juce::String (input.sampleRate)
+                     + " Hz is outside 8000 to 768000 Hz.");
+
+    auto audio = routeInput (input.audio, settings.source);
+    fpAudio::Engine engine;
+    engine.prepare (input.sampleRate, renderBlock);
+    const fpAudio::CorrectionCurves noCorrection{};
+    const int n = audio.getNumSamples();
+    for (int start = 0; start < n; start += renderBlock)
+    {
+        juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, start,
+                                        std::min (renderBlock, n - start));
+        engine.beginRecordedDiTone (settings);
+        fpAudio::cleanStage (engine, nullptr, nullptr, block, settings, 0);
+        engine.afterMatch (block, settings, noCorrection, false);
+    }
+
+    if (!writeWavFile (files[1], audio, input.sampleRate, 32, error))
+        return fail (error);
+    return 0;
+}
+} // namespace svtool
