@@ -1,16 +1,22 @@
 #include "engine/input/CleanStage.h"
 
+#include "engine/neural/FactoryRigs.h"
 #include "engine/pedals/PedalBoard.h"
 
 namespace fpAudio
 {
 namespace
 {
-// Neural-pedal seam: for the main pedal types 1, 4 and 5 the factory rigs' captured pedal
-// (FactoryRigs::processPedalOnly, engine/neural) runs here with input gain
-// dbToGain(12 * (pedalDrive - 0.5)), output gain 1 and the tone index. Until the factory rigs
-// land this does nothing and those pedal types pass the signal on to the pedal controls.
-void runNeuralPedal (FactoryRigs*, juce::AudioBuffer<float>&, const Settings&, int) noexcept {}
+// The captured pedal of the main pedal types 1, 4 and 5 (the factory rigs' pedal-only chain) with
+// input gain dbToGain(12 * (pedalDrive - 0.5)), output gain 1 and the tone index. A pedal whose
+// capture is not loaded leaves the signal to the pedal controls alone.
+void runNeuralPedal (FactoryRigs* rigs, juce::AudioBuffer<float>& buffer, const Settings& s,
+                     int tone) noexcept
+{
+    const bool captured = s.pedal == 1 || s.pedal == 4 || s.pedal == 5;
+    if (rigs != nullptr && s.pedalOn && captured)
+        rigs->processPedalOnly (s.pedal, buffer, tone, dbToGain (12.0f * (s.pedalDrive - 0.5f)), 1.0f);
+}
 
 // The board's eleven extra slots with the block's settings and the tone index.
 void runPedalBoard (PedalBoard* board, juce::AudioBuffer<float>& buffer, const Settings& s, int tone) noexcept
