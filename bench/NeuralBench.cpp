@@ -47,7 +47,7 @@ void groupNeural()
         for (size_t i = 0; i < in.size(); ++i)
             in[i] = 0.5f * float (std::sin (2.0 * 3.141592653589793 * 110.0 * double (i) / rate))
                     * float (std::exp (-double (i % 24000) / 9000.0));
-        const double cpu = medianCpuSeconds (5,
+        const double cpu = medianCpuSeconds (9,
                                              [&]
                                              {
                                                  for (size_t s = 0; s < in.size(); s += block)

@@ -63,7 +63,13 @@ void CallbackListener::close()
 
 std::unique_ptr<juce::StreamingSocket> CallbackListener::accept (int timeoutMs)
 {
-    if (listener.waitUntilReady (true, timeoutMs) != 1)
+    const int ready = listener.waitUntilReady (true, timeoutMs);
+
+    // A listener in an error state answers at once; pausing keeps the caller's loop from
+    // spinning until its deadline.
+    if (ready < 0)
+        juce::Thread::sleep (timeoutMs);
+    if (ready != 1)
         return nullptr;
 
     std::unique_ptr<juce::StreamingSocket> connection (listener.waitForNextConnection());

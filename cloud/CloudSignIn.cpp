@@ -184,14 +184,14 @@ juce::String Connection::callbackCode (const juce::String& requestText, const ju
 //==============================================================================
 void Connection::performSignIn()
 {
-    // 1. The verifier and the state: two independent draws from the system's secure source.
+    // The verifier and the state: two independent draws from the system's secure source.
     const auto verifier = drawSecret();
     const auto expectedState = drawSecret();
 
     if (!text::isOpaque (verifier) || !text::isOpaque (expectedState))
         return authFailure ("Could not create secure sign-in. Try again.");
 
-    // 2. The service's challenge. Without a well-formed client identifier and an https
+    // The service's challenge. Without a well-formed client identifier and an https
     // authorization page no answer can be accepted, so nothing is asked.
     const juce::String unavailable ("Sign-in service unavailable. Try again later.");
 
@@ -213,11 +213,10 @@ void Connection::performSignIn()
         || !text::isOpaque (serviceChallenge) || !text::isOpaque (nonce))
         return authFailure (unavailable);
 
-    // 3.
     if (stopRequested())
         return authFailure ("Sign-in cancelled.");
 
-    // 4. The loopback listener.
+    // The loopback listener for the browser's return.
     CallbackListener listener;
 
     if (!listener.open())
@@ -230,7 +229,7 @@ void Connection::performSignIn()
 
     const auto redirectUri = "http://127.0.0.1:" + juce::String (port) + "/";
 
-    // 5. The authorization page's address.
+    // The sign-in page's address.
     const auto authorizationUrl = juce::URL (config.authorizationEndpoint)
                                       .withParameter ("client_id", config.clientId)
                                       .withParameter ("redirect_uri", redirectUri)
@@ -242,7 +241,7 @@ void Connection::performSignIn()
                                       .withParameter ("code_challenge_method", "S256")
                                       .toString (true);
 
-    // 6. Open the browser from the message thread; the posted call holds the URL and a copy
+    // Open the browser from the message thread; the posted call holds the URL and a copy
     // of the launcher, never this connection.
     {
         const juce::ScopedLock sl (lock);
@@ -253,7 +252,8 @@ void Connection::performSignIn()
     juce::MessageManager::callAsync ([launch = browserLauncher, authorizationUrl]
                                      { launch (authorizationUrl); });
 
-    // 7. Wait for the browser's callback.
+    // Wait for the browser's callback; foreign or malformed requests are answered 400 and the
+    // wait goes on, up to 32 connections.
     const auto deadline = juce::Time::getMillisecondCounterHiRes() + callbackWaitMs;
     const std::function<bool()> shouldStop = [this] { return stopRequested(); };
     juce::String result;
@@ -281,7 +281,6 @@ void Connection::performSignIn()
         }
     }
 
-    // 8.
     listener.close();
 
     if (result.isEmpty() || result == "!denied" || stopRequested())
@@ -293,7 +292,7 @@ void Connection::performSignIn()
         return authFailure ("Sign-in timed out. Please try again.");
     }
 
-    // 9. Trade the code for a session token.
+    // Trade the code (with the verifier that proves this program asked for it) for a token.
     const auto exchangeBody = jsonBody ({ { "challenge", serviceChallenge },
                                           { "code", result },
                                           { "code_verifier", verifier },
@@ -312,7 +311,7 @@ void Connection::performSignIn()
     if (!text::isOpaque (token))
         return authFailure ("Strumvale could not verify your Google sign-in. Try again.");
 
-    // 10. The account.
+    // The account behind the token.
     const auto meAnswer =
         request (endpoint ("/v1/me"), "GET", "Authorization: Bearer " + token + "\r\n", accountByteLimit);
     const auto email = meAnswer.status == 200 && !meAnswer.tooLarge
@@ -322,11 +321,10 @@ void Connection::performSignIn()
     if (!email.isString() || email.toString().isEmpty())
         return authFailure ("Could not load your account. Please sign in again.");
 
-    // 11.
+    // A cancel that arrived during the exchanges still wins over publishing the session.
     if (stopRequested())
         return authFailure ("Sign-in cancelled.");
 
-    // 12.
     const juce::ScopedLock sl (lock);
     sessionToken = token;
     state.busy = false;

@@ -7,15 +7,15 @@ namespace fpAudio
 {
 namespace
 {
-// The captured pedal of the main pedal types 1, 4 and 5 (the factory rigs' pedal-only chain) with
-// input gain dbToGain(12 * (pedalDrive - 0.5)), output gain 1 and the tone index. A pedal whose
-// capture is not loaded leaves the signal to the pedal controls alone.
+// The captured main pedal: for pedal types 1, 4 and 5 the factory rigs' pedal model runs with
+// input gain dbToGain(12 * (pedalDrive - 0.5)), output gain 1 and the tone index. A capture that
+// is not loaded leaves the block to the pedal controls alone.
 void runNeuralPedal (FactoryRigs* rigs, juce::AudioBuffer<float>& buffer, const Settings& s,
                      int tone) noexcept
 {
-    const bool captured = s.pedal == 1 || s.pedal == 4 || s.pedal == 5;
-    if (rigs != nullptr && s.pedalOn && captured)
-        rigs->processPedalOnly (s.pedal, buffer, tone, dbToGain (12.0f * (s.pedalDrive - 0.5f)), 1.0f);
+    if (rigs == nullptr || !s.pedalOn || (s.pedal != 1 && s.pedal != 4 && s.pedal != 5))
+        return;
+    rigs->processPedalOnly (s.pedal, buffer, tone, dbToGain (12.0f * (s.pedalDrive - 0.5f)), 1.0f);
 }
 
 // The board's eleven extra slots with the block's settings and the tone index.

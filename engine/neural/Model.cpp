@@ -47,9 +47,9 @@ void Model::restoreWarmedState() noexcept
 
 void Model::restore (const NetworkState& from) noexcept
 {
-    std::memcpy (state.history.data(), from.history.data(), state.history.size() * sizeof (Vec8));
+    std::copy (from.history.begin(), from.history.end(), state.history.begin());
     std::copy (from.writeIndex.begin(), from.writeIndex.end(), state.writeIndex.begin());
-    std::memcpy (state.headWindow.data(), from.headWindow.data(), state.headWindow.size() * sizeof (Vec8));
+    std::copy (from.headWindow.begin(), from.headWindow.end(), state.headWindow.begin());
 }
 
 void Model::prepare (double /*sampleRate*/, int blockSize, bool reuseWarmedState)

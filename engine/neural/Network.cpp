@@ -13,6 +13,31 @@ namespace svmodel
 namespace
 {
 constexpr size_t headerBytes = 64;
+constexpr int groupOutputs[2][4] = { { 0, 1, 4, 5 }, { 2, 3, 6, 7 } };
+
+// An 8 x 8 matrix held as [input channel] -> outputs, laid out for the paired-channel kernel.
+void pairMatrix (const Vec8* columns, Vec8* pairs)
+{
+    for (int p = 0; p < 4; ++p)
+        for (int g = 0; g < 2; ++g)
+            for (int q = 0; q < 4; ++q)
+            {
+                const int o = groupOutputs[g][q];
+                pairs[p * 2 + g].v[2 * q] = columns[2 * p].v[o];
+                pairs[p * 2 + g].v[2 * q + 1] = columns[2 * p + 1].v[o];
+            }
+}
+
+// A per-output vector in the group layout: the value in the even lane, 0 in the odd one.
+void pairVector (const Vec8& v, Vec8* pairs)
+{
+    for (int g = 0; g < 2; ++g)
+        for (int q = 0; q < 4; ++q)
+        {
+            pairs[g].v[2 * q] = v.v[groupOutputs[g][q]];
+            pairs[g].v[2 * q + 1] = 0.0f;
+        }
+}
 constexpr uint32_t maxLayers = 128;
 constexpr uint32_t maxDilation = 65536;
 constexpr uint32_t maxKernel = 256;
@@ -48,16 +73,18 @@ struct WeightReader
 
 void NetworkState::clear()
 {
-    std::memset (history.data(), 0, history.size() * sizeof (Vec8));
-    std::fill (writeIndex.begin(), writeIndex.end(), 0);
-    std::memset (headWindow.data(), 0, headWindow.size() * sizeof (Vec8));
+    std::fill (history.begin(), history.end(), Vec8{});
+    std::fill (headWindow.begin(), headWindow.end(), Vec8{});
+    std::copy (start.begin(), start.end(), writeIndex.begin());
 }
 
 NetworkState Network::makeState() const
 {
     NetworkState s;
-    s.history.assign (historySlots, Vec8{});
-    s.writeIndex.assign (layers.size(), 0);
+    s.history.assign (historyVectors, Vec8{});
+    for (const auto& layer : layers)
+        s.start.push_back (layer.ringLength - 1);
+    s.writeIndex = s.start;
     s.headWindow.assign (size_t (headTaps - 1 + chunkSamples), Vec8{});
     return s;
 }
@@ -152,9 +179,11 @@ std::shared_ptr<Network> parseNetwork (const void* data, size_t size, std::strin
     {
         const int k = layer.kernelSize;
         layer.ringLength = layer.dilation * (k - 1) + 1;
-        layer.ringCapacity = layer.ringLength - 1 + chunkSamples;
+        // Slack of at least the window itself (and 128 samples) keeps the window moves rare.
+        layer.bufferLength =
+            layer.ringLength - 1 + std::max (chunkSamples, std::max (128, layer.ringLength - 1));
         layer.ringOffset = slots;
-        slots += size_t (layer.ringCapacity);
+        slots += size_t (layer.bufferLength);
         lookBack += layer.dilation * (k - 1);
 
         // File order [output][input][tap]; held as [tap][input] -> outputs.
@@ -169,6 +198,15 @@ std::shared_ptr<Network> parseNetwork (const void* data, size_t size, std::strin
             for (int c = 0; c < networkChannels; ++c)
                 layer.mix[c].v[o] = in.next();
         in.vector (layer.mixBias);
+
+        layer.convPairs.assign (size_t (k) * 8, Vec8{});
+        for (int j = 0; j < k; ++j)
+            pairMatrix (layer.conv.data() + size_t (j) * networkChannels,
+                        layer.convPairs.data() + size_t (j) * 8);
+        pairMatrix (layer.mix, layer.mixPairs);
+        pairVector (layer.bias, layer.biasPairs);
+        pairVector (layer.inputMix, layer.inputMixPairs);
+        pairVector (layer.mixBias, layer.mixBiasPairs);
     }
     // File order [channel][tap]; held as [tap] -> channels.
     for (int c = 0; c < networkChannels; ++c)
@@ -183,7 +221,7 @@ std::shared_ptr<Network> parseNetwork (const void* data, size_t size, std::strin
         return nullptr;
     }
 
-    net->historySlots = slots;
+    net->historyVectors = slots;
     net->receptiveField = headTaps + lookBack;
     net->payload.assign (bytes + headerBytes, bytes + size);
     return net;

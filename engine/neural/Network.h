@@ -16,8 +16,7 @@ struct alignas (32) Vec8
     float v[8];
 };
 
-// The number of samples the inference runs through the layers at once. Every history ring holds
-// this many samples beyond its layer's window, so a whole chunk can be written before it is read.
+// The number of samples the inference runs through the layers at once.
 constexpr int chunkSamples = 64;
 constexpr int networkChannels = 8;
 constexpr int headTaps = 16;
@@ -28,21 +27,33 @@ struct LayerWeights
     int dilation = 1;
     int kernelSize = 1;
     int ringLength = 1;     // dilation x (kernel - 1) + 1: the samples one output looks at
-    int ringCapacity = 1;   // ringLength - 1 + chunkSamples: the slots the history ring holds
-    size_t ringOffset = 0;  // first slot of this layer's ring in the state's history vector
+    int bufferLength = 1;   // samples each channel's history buffer holds (window, chunk and slack)
+    size_t ringOffset = 0;  // first float of this layer's eight buffers in the state's history
     std::vector<Vec8> conv; // [tap][input channel] -> the 8 output-channel weights
     Vec8 bias{};
     Vec8 inputMix{};
     Vec8 mix[networkChannels]{}; // [input channel] -> the 8 output-channel weights
     Vec8 mixBias{};
+
+    // The same weights for the paired-channel kernel: outputs split into the groups {0, 1, 4, 5}
+    // and {2, 3, 6, 7}; in a group vector, lanes 2q and 2q + 1 belong to the group's output q and
+    // multiply input channels 2p and 2p + 1 (p the pair), so one two-channel broadcast feeds four
+    // outputs, and a pairwise horizontal add of the two group sums gives the outputs in order.
+    std::vector<Vec8> convPairs;                                // [tap][pair][group]
+    Vec8 mixPairs[8]{};                                         // [pair][group]
+    Vec8 biasPairs[2]{}, inputMixPairs[2]{}, mixBiasPairs[2]{}; // [group], the value in even lanes
 };
 
-// The running state of one network instance: every layer's history ring and write index, and the
-// last skip vectors the head looks at.
+// The running state of one network instance: every layer's input history and write position, and
+// the last skip vectors the head looks at. Channel-major: each layer holds eight buffers of
+// bufferLength floats (channel 0's, then channel 1's, ...), written linearly; the ringLength - 1
+// samples before the write position are the layer's window. When a chunk would run past the end,
+// the window moves back to the start, so every run of consecutive samples is contiguous.
 struct NetworkState
 {
-    std::vector<Vec8> history;    // all layers' rings, one after another
-    std::vector<int> writeIndex;  // per layer, the slot the next input goes to
+    std::vector<Vec8> history;    // all layers' buffers, one layer after another
+    std::vector<int> writeIndex;  // per layer, where the next input goes
+    std::vector<int> start;       // per layer, the write position of a cleared state
     std::vector<Vec8> headWindow; // headTaps - 1 past skip vectors (oldest first), then one chunk
 
     void clear();
@@ -61,7 +72,7 @@ struct Network
     Vec8 head[headTaps]{}; // [tap] -> the 8 channel weights, tap 0 the oldest skip vector
     float headBias = 0.0f;
     float outputGain = 1.0f;
-    size_t historySlots = 0;       // total ring slots over all layers
+    size_t historyVectors = 0;     // total buffer vectors over all layers
     int receptiveField = headTaps; // headTaps + sum of dilation x (kernel - 1)
     std::vector<uint8_t> payload;  // the checksummed bytes (offset 64 to the end), to tell files apart
 

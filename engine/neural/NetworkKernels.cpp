@@ -10,106 +10,117 @@
 #define SV_NEURAL_X86 0
 #endif
 
-// The block kernels. A chunk runs layer by layer: each layer's ring first receives the whole
-// chunk of its inputs, then every output of the chunk is the sum over taps of an 8 x 8 matrix
-// times a run of consecutive ring vectors, so the weights of one tap stay in registers across
-// the chunk. Per sample the operations are fixed, whatever the chunk boundaries.
+// The block kernels. A chunk runs layer by layer: each layer's history first holds the whole chunk
+// of its inputs (the previous layer writes them there), then every output of the chunk is the sum
+// over taps of an 8 x 8 matrix times the input vector that tap sees; for consecutive outputs those
+// inputs are consecutive vectors of the history, so one tap's weights serve a whole run of samples.
+// A vector holds the eight channels of one sample.
+//
+// Every output sample is the same sequence of operations whatever the chunk boundaries are: the
+// convolution sums tap by tap and, within a tap, input channel by input channel, starting from
+// bias + inputMix x d; the mix starts from mixBias; the head sums its taps from the oldest. The
+// vector code and its one-sample tails use the same fused multiply-adds in that order.
 namespace svmodel
 {
 namespace
 {
 constexpr float leak = 0.01f;
+constexpr int C = networkChannels;
 
-// Copies the chunk's layer inputs into the ring at the write index, wrapping once at most.
-inline void writeRing (Vec8* ring, int capacity, int writeIndex, const Vec8* x, int count) noexcept
+// Moves each layer's window back to the start of its buffer where the chunk would not fit.
+inline void makeRoom (const Network& net, NetworkState& st, int n) noexcept
 {
-    const int first = std::min (count, capacity - writeIndex);
-    std::memcpy (ring + writeIndex, x, size_t (first) * sizeof (Vec8));
-    if (first < count)
-        std::memcpy (ring, x + first, size_t (count - first) * sizeof (Vec8));
+    for (size_t l = 0; l < net.layers.size(); ++l)
+    {
+        const LayerWeights& layer = net.layers[l];
+        int& w = st.writeIndex[l];
+        if (w + n <= layer.bufferLength)
+            continue;
+        const int keep = layer.ringLength - 1;
+        Vec8* buf = st.history.data() + layer.ringOffset;
+        std::memmove (buf, buf + w - keep, size_t (keep) * sizeof (Vec8));
+        w = keep;
+    }
+}
+
+// The chunk's inputs to layer l (at its write position; the window lies before it).
+inline Vec8* inputs (const Network& net, NetworkState& st, size_t l) noexcept
+{
+    return st.history.data() + net.layers[l].ringOffset + st.writeIndex[l];
+}
+
+// How far back tap j of a layer looks.
+inline int tapOffset (const LayerWeights& layer, int tap) noexcept
+{
+    return (layer.kernelSize - 1 - tap) * layer.dilation;
 }
 
 // ---------------------------------------------------------------------------------------------
-// Portable version.
-void matrixRunGeneric (const Vec8* w, const Vec8* src, Vec8* acc, int count) noexcept
-{
-    for (int i = 0; i < count; ++i)
-        for (int c = 0; c < networkChannels; ++c)
-        {
-            const float s = src[i].v[c];
-            for (int o = 0; o < networkChannels; ++o)
-                acc[i].v[o] += w[c].v[o] * s;
-        }
-}
-
+// Portable version: the same order of operations, without fused multiply-adds.
 void runChunkGeneric (const Network& net, NetworkState& st, const float* input, float* output, int n) noexcept
 {
-    Vec8 x[chunkSamples];
     Vec8 acc[chunkSamples];
     float d[chunkSamples];
     std::memcpy (d, input, size_t (n) * sizeof (float));
     Vec8* skip = st.headWindow.data() + (headTaps - 1);
+    makeRoom (net, st, n);
 
+    Vec8* first = inputs (net, st, 0);
     for (int i = 0; i < n; ++i)
-        for (int c = 0; c < networkChannels; ++c)
+        for (int c = 0; c < C; ++c)
         {
-            x[i].v[c] = d[i] * net.inW.v[c];
+            first[i].v[c] = d[i] * net.inW.v[c];
             skip[i].v[c] = 0.0f;
         }
 
-    for (size_t l = 0; l < net.layers.size(); ++l)
+    const size_t layerCount = net.layers.size();
+    for (size_t l = 0; l < layerCount; ++l)
     {
         const LayerWeights& layer = net.layers[l];
-        Vec8* ring = st.history.data() + layer.ringOffset;
-        const int cap = layer.ringCapacity;
-        int& w = st.writeIndex[l];
-        writeRing (ring, cap, w, x, n);
-
+        const Vec8* x = inputs (net, st, l);
         for (int i = 0; i < n; ++i)
-            for (int o = 0; o < networkChannels; ++o)
+        {
+            for (int o = 0; o < C; ++o)
                 acc[i].v[o] = layer.bias.v[o] + layer.inputMix.v[o] * d[i];
-
-        for (int j = 0; j < layer.kernelSize; ++j)
-        {
-            int start = w - (layer.kernelSize - 1 - j) * layer.dilation;
-            if (start < 0)
-                start += cap;
-            const Vec8* taps = layer.conv.data() + size_t (j) * networkChannels;
-            const int first = std::min (n, cap - start);
-            matrixRunGeneric (taps, ring + start, acc, first);
-            if (first < n)
-                matrixRunGeneric (taps, ring, acc + first, n - first);
-        }
-        w += n;
-        if (w >= cap)
-            w -= cap;
-
-        for (int i = 0; i < n; ++i)
-        {
-            float a[networkChannels];
-            for (int o = 0; o < networkChannels; ++o)
+            for (int j = 0; j < layer.kernelSize; ++j)
             {
-                const float v = acc[i].v[o];
-                a[o] = v >= 0.0f ? v : leak * v;
-                skip[i].v[o] += a[o];
+                const Vec8& src = x[i - tapOffset (layer, j)];
+                const Vec8* wj = layer.conv.data() + size_t (j) * C;
+                for (int c = 0; c < C; ++c)
+                    for (int o = 0; o < C; ++o)
+                        acc[i].v[o] += wj[c].v[o] * src.v[c];
             }
-            float t[networkChannels];
-            for (int o = 0; o < networkChannels; ++o)
-                t[o] = layer.mixBias.v[o];
-            for (int c = 0; c < networkChannels; ++c)
-                for (int o = 0; o < networkChannels; ++o)
-                    t[o] += layer.mix[c].v[o] * a[c];
-            for (int o = 0; o < networkChannels; ++o)
-                x[i].v[o] += t[o];
+            for (auto& v : acc[i].v)
+                v = v >= 0.0f ? v : leak * v;
+            for (int o = 0; o < C; ++o)
+                skip[i].v[o] += acc[i].v[o];
         }
+
+        // The residual input of the next layer, written straight into its history.
+        if (l + 1 < layerCount)
+        {
+            Vec8* next = inputs (net, st, l + 1);
+            for (int i = 0; i < n; ++i)
+            {
+                float t[C];
+                for (int o = 0; o < C; ++o)
+                    t[o] = layer.mixBias.v[o];
+                for (int c = 0; c < C; ++c)
+                    for (int o = 0; o < C; ++o)
+                        t[o] += layer.mix[c].v[o] * acc[i].v[c];
+                for (int o = 0; o < C; ++o)
+                    next[i].v[o] = x[i].v[o] + t[o];
+            }
+        }
+        st.writeIndex[l] += n;
     }
 
     const Vec8* window = st.headWindow.data();
     for (int i = 0; i < n; ++i)
     {
-        float h[networkChannels] = {};
+        float h[C] = {};
         for (int t = 0; t < headTaps; ++t)
-            for (int c = 0; c < networkChannels; ++c)
+            for (int c = 0; c < C; ++c)
                 h[c] += net.head[t].v[c] * window[i + t].v[c];
         float y = 0.0f;
         for (float v : h)
@@ -121,155 +132,112 @@ void runChunkGeneric (const Network& net, NetworkState& st, const float* input, 
 
 #if SV_NEURAL_X86
 // ---------------------------------------------------------------------------------------------
-// AVX2 + FMA version: one 256-bit register holds the eight channels of one sample.
-__attribute__ ((target ("avx2,fma"))) inline __m256 load8 (const Vec8& v) noexcept
+// AVX2 + FMA version: one register holds the eight channels of one sample.
+#define SV_AVX __attribute__ ((target ("avx2,fma")))
+
+SV_AVX inline __m256 load8 (const Vec8& v) noexcept
 {
     return _mm256_load_ps (v.v);
 }
 
-// Sources of one tap for samples [first, first + count) of the chunk: a pointer into the ring,
-// or, where the run crosses the ring's end, a copy of it in `spill`.
-inline const Vec8* tapSource (const Vec8* ring, int capacity, int start, int first, int count,
-                              Vec8* spill) noexcept
+// The paired-channel product: for each of the four channel pairs, one broadcast of the pair feeds
+// both output groups. S samples at a time (2 S independent accumulators); the caller folds the
+// groups with foldPairs.
+template <int S>
+SV_AVX inline void pairedProduct (const Vec8* pairs, const Vec8* src, __m256 (&ga)[S],
+                                  __m256 (&gb)[S]) noexcept
 {
-    int p = start + first;
-    if (p >= capacity)
-        p -= capacity;
-    if (p + count <= capacity)
-        return ring + p;
-    const int head = capacity - p;
-    std::memcpy (spill, ring + p, size_t (head) * sizeof (Vec8));
-    std::memcpy (spill + head, ring, size_t (count - head) * sizeof (Vec8));
-    return spill;
+    for (int p = 0; p < 4; ++p)
+    {
+        const __m256 wa = load8 (pairs[2 * p]);
+        const __m256 wb = load8 (pairs[2 * p + 1]);
+        for (int s = 0; s < S; ++s)
+        {
+            const __m256 x =
+                _mm256_castpd_ps (_mm256_broadcast_sd (reinterpret_cast<const double*> (src[s].v + 2 * p)));
+            ga[s] = _mm256_fmadd_ps (wa, x, ga[s]);
+            gb[s] = _mm256_fmadd_ps (wb, x, gb[s]);
+        }
+    }
 }
 
-// acc[i] = bias + inputMix d[i] + sum over taps j and input channels c of conv[j][c] x[i - (k-1-j) dil][c],
-// for the n samples of the chunk whose inputs were just written at the ring's write index w.
-// Eight samples at a time keep eight independent accumulators in registers across every tap;
-// each sample's operations (tap by tap, channel by channel) are the same in the one-sample tail.
-__attribute__ ((target ("avx2,fma"))) void convolveAvx (const LayerWeights& layer, const Vec8* ring, int w,
-                                                        const float* d, Vec8* acc, int n) noexcept
+// Adds each output's even and odd partial sums: the outputs come out in order 0..7.
+SV_AVX inline __m256 foldPairs (__m256 ga, __m256 gb) noexcept
 {
-    const int k = layer.kernelSize;
-    const int cap = layer.ringCapacity;
-    int starts[256];
-    for (int j = 0; j < k; ++j)
-    {
-        int start = w - (k - 1 - j) * layer.dilation;
-        starts[j] = start < 0 ? start + cap : start;
-    }
-    const __m256 bias = load8 (layer.bias);
-    const __m256 inputMix = load8 (layer.inputMix);
-    const Vec8* weights = layer.conv.data();
-    Vec8 spill[8];
+    return _mm256_hadd_ps (ga, gb);
+}
 
+// acc[i] for samples [i, i + S) of the chunk.
+template <int S>
+SV_AVX inline void convolveTile (const LayerWeights& layer, const Vec8* x, const float* d, Vec8* acc,
+                                 int i) noexcept
+{
+    const __m256 ba = load8 (layer.biasPairs[0]), bb = load8 (layer.biasPairs[1]);
+    const __m256 ma = load8 (layer.inputMixPairs[0]), mb = load8 (layer.inputMixPairs[1]);
+    __m256 ga[S], gb[S];
+    for (int s = 0; s < S; ++s)
+    {
+        const __m256 dv = _mm256_set1_ps (d[i + s]);
+        ga[s] = _mm256_fmadd_ps (ma, dv, ba);
+        gb[s] = _mm256_fmadd_ps (mb, dv, bb);
+    }
+    for (int j = 0; j < layer.kernelSize; ++j)
+        pairedProduct<S> (layer.convPairs.data() + size_t (j) * 8, x + i - tapOffset (layer, j), ga, gb);
+    for (int s = 0; s < S; ++s)
+        _mm256_store_ps (acc[i + s].v, foldPairs (ga[s], gb[s]));
+}
+
+// acc[i] for the n outputs of the chunk, four samples at a time.
+SV_AVX void convolveAvx (const LayerWeights& layer, const Vec8* x, const float* d, Vec8* acc, int n) noexcept
+{
     int i = 0;
-    for (; i + 8 <= n; i += 8)
-    {
-        __m256 a0 = _mm256_fmadd_ps (inputMix, _mm256_set1_ps (d[i + 0]), bias);
-        __m256 a1 = _mm256_fmadd_ps (inputMix, _mm256_set1_ps (d[i + 1]), bias);
-        __m256 a2 = _mm256_fmadd_ps (inputMix, _mm256_set1_ps (d[i + 2]), bias);
-        __m256 a3 = _mm256_fmadd_ps (inputMix, _mm256_set1_ps (d[i + 3]), bias);
-        __m256 a4 = _mm256_fmadd_ps (inputMix, _mm256_set1_ps (d[i + 4]), bias);
-        __m256 a5 = _mm256_fmadd_ps (inputMix, _mm256_set1_ps (d[i + 5]), bias);
-        __m256 a6 = _mm256_fmadd_ps (inputMix, _mm256_set1_ps (d[i + 6]), bias);
-        __m256 a7 = _mm256_fmadd_ps (inputMix, _mm256_set1_ps (d[i + 7]), bias);
-        for (int j = 0; j < k; ++j)
-        {
-            const float* s = tapSource (ring, cap, starts[j], i, 8, spill)->v;
-            const Vec8* wj = weights + size_t (j) * networkChannels;
-            for (int c = 0; c < networkChannels; ++c)
-            {
-                const __m256 wc = load8 (wj[c]);
-                a0 = _mm256_fmadd_ps (wc, _mm256_broadcast_ss (s + 0 * 8 + c), a0);
-                a1 = _mm256_fmadd_ps (wc, _mm256_broadcast_ss (s + 1 * 8 + c), a1);
-                a2 = _mm256_fmadd_ps (wc, _mm256_broadcast_ss (s + 2 * 8 + c), a2);
-                a3 = _mm256_fmadd_ps (wc, _mm256_broadcast_ss (s + 3 * 8 + c), a3);
-                a4 = _mm256_fmadd_ps (wc, _mm256_broadcast_ss (s + 4 * 8 + c), a4);
-                a5 = _mm256_fmadd_ps (wc, _mm256_broadcast_ss (s + 5 * 8 + c), a5);
-                a6 = _mm256_fmadd_ps (wc, _mm256_broadcast_ss (s + 6 * 8 + c), a6);
-                a7 = _mm256_fmadd_ps (wc, _mm256_broadcast_ss (s + 7 * 8 + c), a7);
-            }
-        }
-        _mm256_store_ps (acc[i + 0].v, a0);
-        _mm256_store_ps (acc[i + 1].v, a1);
-        _mm256_store_ps (acc[i + 2].v, a2);
-        _mm256_store_ps (acc[i + 3].v, a3);
-        _mm256_store_ps (acc[i + 4].v, a4);
-        _mm256_store_ps (acc[i + 5].v, a5);
-        _mm256_store_ps (acc[i + 6].v, a6);
-        _mm256_store_ps (acc[i + 7].v, a7);
-    }
+    for (; i + 4 <= n; i += 4)
+        convolveTile<4> (layer, x, d, acc, i);
     for (; i < n; ++i)
-    {
-        __m256 a = _mm256_fmadd_ps (inputMix, _mm256_set1_ps (d[i]), bias);
-        for (int j = 0; j < k; ++j)
-        {
-            const float* s = tapSource (ring, cap, starts[j], i, 1, spill)->v;
-            const Vec8* wj = weights + size_t (j) * networkChannels;
-            for (int c = 0; c < networkChannels; ++c)
-                a = _mm256_fmadd_ps (load8 (wj[c]), _mm256_broadcast_ss (s + c), a);
-        }
-        _mm256_store_ps (acc[i].v, a);
-    }
+        convolveTile<1> (layer, x, d, acc, i);
 }
 
-__attribute__ ((target ("avx2,fma"))) void runChunkAvx (const Network& net, NetworkState& st,
-                                                        const float* input, float* output, int n) noexcept
+// Leaky ReLU in place on acc and the skip sum.
+SV_AVX void activateAvx (Vec8* acc, Vec8* skip, int n) noexcept
 {
-    Vec8 x[chunkSamples];
-    Vec8 acc[chunkSamples];
-    alignas (32) float a[networkChannels];
-    float d[chunkSamples];
-    std::memcpy (d, input, size_t (n) * sizeof (float));
-    Vec8* skip = st.headWindow.data() + (headTaps - 1);
-
-    const __m256 inW = load8 (net.inW);
-    const __m256 zero = _mm256_setzero_ps();
+    const __m256 leakV = _mm256_set1_ps (leak);
     for (int i = 0; i < n; ++i)
     {
-        _mm256_store_ps (x[i].v, _mm256_mul_ps (_mm256_set1_ps (d[i]), inW));
-        _mm256_store_ps (skip[i].v, zero);
+        const __m256 v = load8 (acc[i]);
+        // For v >= 0, 0.01 v <= v; for v < 0, 0.01 v > v.
+        const __m256 a = _mm256_max_ps (v, _mm256_mul_ps (leakV, v));
+        _mm256_store_ps (acc[i].v, a);
+        _mm256_store_ps (skip[i].v, _mm256_add_ps (load8 (skip[i]), a));
     }
+}
 
-    const __m256 leakV = _mm256_set1_ps (leak);
-    for (size_t l = 0; l < net.layers.size(); ++l)
+template <int S>
+SV_AVX inline void mixTile (const LayerWeights& layer, const Vec8* a, const Vec8* x, Vec8* next,
+                            int i) noexcept
+{
+    __m256 ga[S], gb[S];
+    for (int s = 0; s < S; ++s)
     {
-        const LayerWeights& layer = net.layers[l];
-        Vec8* ring = st.history.data() + layer.ringOffset;
-        const int cap = layer.ringCapacity;
-        int& w = st.writeIndex[l];
-        writeRing (ring, cap, w, x, n);
-
-        convolveAvx (layer, ring, w, d, acc, n);
-        w += n;
-        if (w >= cap)
-            w -= cap;
-
-        const __m256 m0 = load8 (layer.mix[0]), m1 = load8 (layer.mix[1]), m2 = load8 (layer.mix[2]);
-        const __m256 m3 = load8 (layer.mix[3]), m4 = load8 (layer.mix[4]), m5 = load8 (layer.mix[5]);
-        const __m256 m6 = load8 (layer.mix[6]), m7 = load8 (layer.mix[7]);
-        const __m256 mixBias = load8 (layer.mixBias);
-        for (int i = 0; i < n; ++i)
-        {
-            const __m256 v = load8 (acc[i]);
-            // Leaky ReLU: for v >= 0, 0.01 v <= v; for v < 0, 0.01 v > v.
-            const __m256 act = _mm256_max_ps (v, _mm256_mul_ps (leakV, v));
-            _mm256_store_ps (skip[i].v, _mm256_add_ps (load8 (skip[i]), act));
-            _mm256_store_ps (a, act);
-            __m256 p = _mm256_fmadd_ps (m0, _mm256_broadcast_ss (a + 0), mixBias);
-            __m256 q = _mm256_mul_ps (m4, _mm256_broadcast_ss (a + 4));
-            p = _mm256_fmadd_ps (m1, _mm256_broadcast_ss (a + 1), p);
-            q = _mm256_fmadd_ps (m5, _mm256_broadcast_ss (a + 5), q);
-            p = _mm256_fmadd_ps (m2, _mm256_broadcast_ss (a + 2), p);
-            q = _mm256_fmadd_ps (m6, _mm256_broadcast_ss (a + 6), q);
-            p = _mm256_fmadd_ps (m3, _mm256_broadcast_ss (a + 3), p);
-            q = _mm256_fmadd_ps (m7, _mm256_broadcast_ss (a + 7), q);
-            _mm256_store_ps (x[i].v, _mm256_add_ps (load8 (x[i]), _mm256_add_ps (p, q)));
-        }
+        ga[s] = load8 (layer.mixBiasPairs[0]);
+        gb[s] = load8 (layer.mixBiasPairs[1]);
     }
+    pairedProduct<S> (layer.mixPairs, a + i, ga, gb);
+    for (int s = 0; s < S; ++s)
+        _mm256_store_ps (next[i + s].v, _mm256_add_ps (load8 (x[i + s]), foldPairs (ga[s], gb[s])));
+}
 
-    const Vec8* window = st.headWindow.data();
+// next[i] = x[i] + (mixBias + mix a[i]).
+SV_AVX void mixAvx (const LayerWeights& layer, const Vec8* a, const Vec8* x, Vec8* next, int n) noexcept
+{
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+        mixTile<4> (layer, a, x, next, i);
+    for (; i < n; ++i)
+        mixTile<1> (layer, a, x, next, i);
+}
+
+SV_AVX void headAvx (const Network& net, const Vec8* window, float* output, int n) noexcept
+{
     for (int i = 0; i < n; ++i)
     {
         __m256 h = _mm256_mul_ps (load8 (net.head[0]), load8 (window[i]));
@@ -280,6 +248,40 @@ __attribute__ ((target ("avx2,fma"))) void runChunkAvx (const Network& net, Netw
         const __m128 one = _mm_add_ss (pair, _mm_shuffle_ps (pair, pair, 1));
         output[i] = (_mm_cvtss_f32 (one) + net.headBias) * net.outputGain;
     }
+}
+
+SV_AVX void runChunkAvx (const Network& net, NetworkState& st, const float* input, float* output,
+                         int n) noexcept
+{
+    Vec8 acc[chunkSamples];
+    float d[chunkSamples];
+    float out[chunkSamples];
+    std::memcpy (d, input, size_t (n) * sizeof (float));
+    Vec8* skip = st.headWindow.data() + (headTaps - 1);
+    makeRoom (net, st, n);
+
+    const __m256 inW = load8 (net.inW);
+    Vec8* first = inputs (net, st, 0);
+    for (int i = 0; i < n; ++i)
+    {
+        _mm256_store_ps (first[i].v, _mm256_mul_ps (_mm256_set1_ps (d[i]), inW));
+        _mm256_store_ps (skip[i].v, _mm256_setzero_ps());
+    }
+
+    const size_t layerCount = net.layers.size();
+    for (size_t l = 0; l < layerCount; ++l)
+    {
+        const LayerWeights& layer = net.layers[l];
+        const Vec8* x = inputs (net, st, l);
+        convolveAvx (layer, x, d, acc, n);
+        activateAvx (acc, skip, n);
+        if (l + 1 < layerCount)
+            mixAvx (layer, acc, x, inputs (net, st, l + 1), n);
+        st.writeIndex[l] += n;
+    }
+
+    headAvx (net, st.headWindow.data(), out, n);
+    std::memcpy (output, out, size_t (n) * sizeof (float));
     std::memmove (st.headWindow.data(), st.headWindow.data() + n, size_t (headTaps - 1) * sizeof (Vec8));
 }
 

@@ -10,7 +10,34 @@ from scipy import signal
 FS = 48000
 
 
+def _read_float_wav(path):
+    """32-bit float WAV (format 3), which the wave module does not read: walk the RIFF chunks."""
+    import struct
+    data = open(path, "rb").read()
+    if data[:4] != b"RIFF" or data[8:12] != b"WAVE":
+        raise ValueError(f"{path}: not a WAV file")
+    pos, fmt, samples = 12, None, None
+    while pos + 8 <= len(data):
+        cid, size = data[pos:pos + 4], struct.unpack_from("<I", data, pos + 4)[0]
+        body = data[pos + 8:pos + 8 + size]
+        if cid == b"fmt ":
+            fmt = struct.unpack_from("<HHIIHH", body, 0)
+        elif cid == b"data":
+            samples = body
+        pos += 8 + size + (size & 1)
+    if fmt is None or samples is None or fmt[0] != 3 or fmt[5] != 32 or fmt[2] != FS:
+        raise ValueError(f"{path}: unsupported WAV layout")
+    return np.frombuffer(samples, "<f4").reshape(-1, fmt[1])[:, 0].copy()
+
+
 def read_wav(path):
+    try:
+        return _read_wave_module(path)
+    except wave.Error:
+        return _read_float_wav(path)
+
+
+def _read_wave_module(path):
     with wave.open(str(path), "rb") as w:
         n, ch, width, rate = w.getnframes(), w.getnchannels(), w.getsampwidth(), w.getframerate()
         raw = w.readframes(n)

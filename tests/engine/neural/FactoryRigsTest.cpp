@@ -13,23 +13,6 @@ using fpAudio::FactoryRigs;
 
 namespace
 {
-// A network that multiplies its input by `gain`: channel 0 carries leaky(d), channel 1 leaky(-d),
-// and the head takes (ch0 - ch1) / 1.01, which is d for either sign.
-std::vector<uint8_t> gainModel (float gain)
-{
-    const Shapes shapes{ { 1, 1 } };
-    const Layout at (shapes);
-    std::vector<float> w (at.total, 0.0f);
-    w[0] = 1.0f;
-    w[1] = -1.0f;
-    w[at.conv (0, 0, 0, 0, 1)] = 1.0f;
-    w[at.conv (0, 1, 1, 0, 1)] = 1.0f;
-    w[at.headAt (0, 15)] = 1.0f / 1.01f;
-    w[at.headAt (1, 15)] = -1.0f / 1.01f;
-    w[at.outputGain] = gain;
-    return buildFile (shapes, w);
-}
-
 // Slot s multiplies by gains[s]; slots listed in `absent` have no file.
 struct Files
 {
