@@ -2,6 +2,7 @@
 
 #include "engine/neural/FactoryRigs.h"
 #include "engine/pedals/PedalBoard.h"
+#include "engine/synth/GuitarSynth.h"
 
 namespace fpAudio
 {
@@ -75,6 +76,28 @@ void cleanStage (Engine& engine, FactoryRigs* rigs, PedalBoard* board, juce::Aud
     juce::ScopedNoDenormals noDenormals;
     engine.forEachFrame (buffer, [&] (juce::AudioBuffer<float>& frame)
                          { cleanFrame (engine, rigs, board, frame, settings, tone); });
+}
+
+void synthStage (Engine& engine, FactoryRigs* rigs, PedalBoard* board, GuitarSynth& synth,
+                 juce::AudioBuffer<float>& buffer, const Settings& settings,
+                 const SynthSettings& synthSettings, int tone) noexcept
+{
+    if (engine.maximumBlockSize() <= 0 || buffer.getNumChannels() == 0)
+    {
+        buffer.clear();
+        return;
+    }
+    juce::ScopedNoDenormals noDenormals;
+    engine.forEachFrame (buffer,
+                         [&] (juce::AudioBuffer<float>& frame)
+                         {
+                             frame.applyGain (dbToGain (settings.input));
+                             engine.processWahOnly (frame, settings);
+                             runNeuralPedal (rigs, frame, settings, tone);
+                             engine.processPedalControls (frame, settings);
+                             runPedalBoard (board, frame, settings, tone);
+                             synth.process (frame, frame.getNumSamples(), synthSettings);
+                         });
 }
 
 } // namespace fpAudio

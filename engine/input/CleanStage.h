@@ -6,6 +6,7 @@ namespace fpAudio
 {
 
 class FactoryRigs;
+class GuitarSynth;
 class PedalBoard;
 
 // The whole analog or clean-preamp rig for one block, in place. With the amplifier off and a
@@ -18,5 +19,13 @@ class PedalBoard;
 // safe.
 void cleanStage (Engine& engine, FactoryRigs* rigs, PedalBoard* board, juce::AudioBuffer<float>& buffer,
                  const Settings& settings, int tone) noexcept;
+
+// The guitar-synthesizer rig (amp 8 with the amplifier on) for one block, in place: the input
+// gain, the wah, the main pedal, the pedal board, then the synthesizer voice in place of the
+// amplifier. Blocks longer than the engine's prepared size are run frame by frame. A null `rigs`
+// or `board` skips the captured pedal or the pedal board. Audio-thread safe.
+void synthStage (Engine& engine, FactoryRigs* rigs, PedalBoard* board, GuitarSynth& synth,
+                 juce::AudioBuffer<float>& buffer, const Settings& settings,
+                 const SynthSettings& synthSettings, int tone) noexcept;
 
 } // namespace fpAudio

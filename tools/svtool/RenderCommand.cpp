@@ -1,11 +1,15 @@
 #include "engine/core/Engine.h"
 #include "engine/core/JsonText.h"
 #include "engine/input/CleanStage.h"
+#include "engine/neural/FactoryRigs.h"
+#include "engine/pedals/PedalBoard.h"
 #include "processor/SettingsSnapshot.h"
 #include "tools/svtool/AudioFiles.h"
 #include "tools/svtool/Commands.h"
 
+#include <algorithm>
 #include <iostream>
+#include <memory>
 
 namespace svtool
 {
@@ -88,9 +92,10 @@ juce::AudioBuffer<float> routeInput (const juce::AudioBuffer<float>& file, int s
 } // namespace
 
 // svtool render [--settings SETTINGS.json] IN.wav OUT.wav: renders a file offline through the
-// engine's analog rig (gate, wah, main pedal, the analog amplifier models, the post-amplifier
-// effects) with the settings' parameter values (missing ids keep their defaults), and writes the
-// stereo result, as long as the input, as a 32-bit float WAV at the input's rate.
+// engine's analog rig (gate, wah, main pedal, pedal board, the analog amplifier models or the
+// clean preamp, the cabinet, the post-amplifier effects) with the settings' parameter values (missing ids
+// keep their defaults), and writes the stereo result, as long as the input, as a 32-bit float WAV at the
+// input's rate.
 int renderCommand (const juce::StringArray& args)
 {
     juce::StringArray files;
@@ -123,17 +128,33 @@ int renderCommand (const juce::StringArray& args)
                      + " Hz is outside 8000 to 768000 Hz.");
 
     auto audio = routeInput (input.audio, settings.source);
-    fpAudio::Engine engine;
-    engine.prepare (input.sampleRate, renderBlock);
+    auto engine = std::make_unique<fpAudio::Engine>();
+    engine->prepare (input.sampleRate, renderBlock);
+
+    // The captured main pedal and the pedal board, built only when the settings use them.
+    std::unique_ptr<fpAudio::FactoryRigs> rigs;
+    if (settings.pedalOn && (settings.pedal == 1 || settings.pedal == 4 || settings.pedal == 5))
+    {
+        rigs = std::make_unique<fpAudio::FactoryRigs> (true);
+        rigs->prepare (input.sampleRate, renderBlock, false);
+    }
+    std::unique_ptr<fpAudio::PedalBoard> board;
+    if (std::any_of (settings.slots.begin(), settings.slots.end(),
+                     [] (const auto& slot) { return slot.type != 0; }))
+    {
+        board = std::make_unique<fpAudio::PedalBoard>();
+        board->prepare (input.sampleRate, renderBlock, false);
+    }
+
     const fpAudio::CorrectionCurves noCorrection{};
     const int n = audio.getNumSamples();
     for (int start = 0; start < n; start += renderBlock)
     {
         juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, start,
                                         std::min (renderBlock, n - start));
-        engine.beginRecordedDiTone (settings);
-        fpAudio::cleanStage (engine, nullptr, nullptr, block, settings, 0);
-        engine.afterMatch (block, settings, noCorrection, false);
+        engine->beginRecordedDiTone (settings);
+        fpAudio::cleanStage (*engine, rigs.get(), board.get(), block, settings, 0);
+        engine->afterMatch (block, settings, noCorrection, false);
     }
 
     if (!writeWavFile (files[1], audio, input.sampleRate, 32, error))
