@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/JsonText.h"
 #include "engine/input/CleanStage.h"
+#include "engine/neural/FactoryRigs.h"
 #include "engine/pedals/PedalBoard.h"
 #include "engine/pitch/Transpose.h"
 #include "engine/synth/GuitarSynth.h"
@@ -8,7 +9,9 @@
 #include "tools/svtool/AudioFiles.h"
 #include "tools/svtool/Commands.h"
 
+#include <algorithm>
 #include <iostream>
+#include <memory>
 
 namespace svtool
 {
@@ -93,10 +96,10 @@ juce::AudioBuffer<float> routeInput (const juce::AudioBuffer<float>& file, int s
 
 // svtool render [--settings SETTINGS.json] IN.wav OUT.wav: renders a file offline through the
 // engine with the settings' parameter values (missing ids keep their defaults): the transpose,
-// then the analog rig (gate, wah, main pedal, the pedal board's slots 2 to 12, the analog
-// amplifier models) or, for amp 8 with the amplifier on, the guitar-synth rig (wah, main pedal,
-// pedal board, synthesizer voice), then the post-amplifier effects. Writes the stereo result,
-// as long as the input, as a 32-bit float WAV at the input's rate.
+// then the analog rig (gate, wah, main pedal, pedal board, the analog amplifier models or the
+// clean preamp, the cabinet) or, for amp 8 with the amplifier on, the guitar-synth rig (wah, main
+// pedal, pedal board, synthesizer voice), then the post-amplifier effects. Writes the stereo
+// result, as long as the input, as a 32-bit float WAV at the input's rate.
 int renderCommand (const juce::StringArray& args)
 {
     juce::StringArray files;
@@ -137,15 +140,30 @@ int renderCommand (const juce::StringArray& args)
                      + " Hz is outside 8000 to 768000 Hz.");
 
     auto audio = routeInput (input.audio, settings.source);
-    fpAudio::Engine engine;
-    engine.prepare (input.sampleRate, renderBlock);
-    fpAudio::PedalBoard board;
-    board.prepare (input.sampleRate, renderBlock, false);
+    auto engine = std::make_unique<fpAudio::Engine>();
+    engine->prepare (input.sampleRate, renderBlock);
+
+    // The captured main pedal and the pedal board, built only when the settings use them.
+    std::unique_ptr<fpAudio::FactoryRigs> rigs;
+    if (settings.pedalOn && (settings.pedal == 1 || settings.pedal == 4 || settings.pedal == 5))
+    {
+        rigs = std::make_unique<fpAudio::FactoryRigs> (true);
+        rigs->prepare (input.sampleRate, renderBlock, false);
+    }
+    std::unique_ptr<fpAudio::PedalBoard> board;
+    if (std::any_of (settings.slots.begin(), settings.slots.end(),
+                     [] (const auto& slot) { return slot.type != 0; }))
+    {
+        board = std::make_unique<fpAudio::PedalBoard>();
+        board->prepare (input.sampleRate, renderBlock, false);
+    }
+
     fpAudio::GuitarSynth synth;
     synth.prepare (input.sampleRate);
     svTools::PitchShifter shifter;
     shifter.prepare (input.sampleRate);
     bool shifting = false;
+
     const fpAudio::CorrectionCurves noCorrection{};
     const int n = audio.getNumSamples();
     for (int start = 0; start < n; start += renderBlock)
@@ -153,12 +171,12 @@ int renderCommand (const juce::StringArray& args)
         juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, start,
                                         std::min (renderBlock, n - start));
         svTools::applyTranspose (shifter, shifting, block, block.getNumSamples(), semitones);
-        engine.beginRecordedDiTone (settings);
+        engine->beginRecordedDiTone (settings);
         if (synthRig)
-            fpAudio::synthStage (engine, nullptr, &board, synth, block, settings, voice, 0);
+            fpAudio::synthStage (*engine, rigs.get(), board.get(), synth, block, settings, voice, 0);
         else
-            fpAudio::cleanStage (engine, nullptr, &board, block, settings, 0);
-        engine.afterMatch (block, settings, noCorrection, false);
+            fpAudio::cleanStage (*engine, rigs.get(), board.get(), block, settings, 0);
+        engine->afterMatch (block, settings, noCorrection, false);
     }
 
     if (!writeWavFile (files[1], audio, input.sampleRate, 32, error))
