@@ -93,9 +93,9 @@ juce::AudioBuffer<float> routeInput (const juce::AudioBuffer<float>& file, int s
 
 // svtool render [--settings SETTINGS.json] IN.wav OUT.wav: renders a file offline through the
 // engine's analog rig (gate, wah, main pedal, pedal board, the analog amplifier models or the
-// clean preamp, the cabinet, the post-amplifier effects) with the settings' parameter values (missing ids
-// keep their defaults), and writes the stereo result, as long as the input, as a 32-bit float WAV at the
-// input's rate.
+// clean preamp, the cabinet or the microphone studio, the post-amplifier effects) with the settings'
+// parameter values (missing ids keep their defaults), and writes the stereo result, as long as the input, as
+// a 32-bit float WAV at the input's rate.
 int renderCommand (const juce::StringArray& args)
 {
     juce::StringArray files;
@@ -114,7 +114,11 @@ int renderCommand (const juce::StringArray& args)
     juce::String error;
     if (settingsPath.isNotEmpty() && !readSettings (settingsPath, values, error))
         return fail (error);
-    const auto settings = fpAudio::makeSettings (values, fpAudio::SnapshotContext{});
+    // The rig as the amp studio plays it, where the microphone studio ("cabMicMode" and the
+    // "micA..."/"micB..." ids) can replace the plain cabinet.
+    fpAudio::SnapshotContext context;
+    context.ampMode = true;
+    const auto settings = fpAudio::makeSettings (values, context);
     if (settings.ampOn && (settings.amp < 0 || settings.amp >= fpAudio::TubeAmplifier::voicings))
         return fail (
             "svtool render runs the analog amplifier models: \"amp\" must be 0 to 4 (or \"ampOn\" off), not "
