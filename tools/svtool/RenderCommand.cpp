@@ -97,9 +97,10 @@ juce::AudioBuffer<float> routeInput (const juce::AudioBuffer<float>& file, int s
 // svtool render [--settings SETTINGS.json] IN.wav OUT.wav: renders a file offline through the
 // engine with the settings' parameter values (missing ids keep their defaults): the transpose,
 // then the analog rig (gate, wah, main pedal, pedal board, the analog amplifier models or the
-// clean preamp, the cabinet) or, for amp 8 with the amplifier on, the guitar-synth rig (wah, main
-// pedal, pedal board, synthesizer voice), then the post-amplifier effects. Writes the stereo
-// result, as long as the input, as a 32-bit float WAV at the input's rate.
+// clean preamp, the cabinet or the microphone studio) or, for amp 8 with the amplifier on, the
+// guitar-synth rig (wah, main pedal, pedal board, synthesizer voice), then the post-amplifier
+// effects. Writes the stereo result, as long as the input, as a 32-bit float WAV at the input's
+// rate.
 int renderCommand (const juce::StringArray& args)
 {
     juce::StringArray files;
@@ -118,7 +119,11 @@ int renderCommand (const juce::StringArray& args)
     juce::String error;
     if (settingsPath.isNotEmpty() && !readSettings (settingsPath, values, error))
         return fail (error);
-    const auto settings = fpAudio::makeSettings (values, fpAudio::SnapshotContext{});
+    // The rig as the amp studio plays it, where the microphone studio ("cabMicMode" and the
+    // "micA..."/"micB..." ids) can replace the plain cabinet.
+    fpAudio::SnapshotContext context;
+    context.ampMode = true;
+    const auto settings = fpAudio::makeSettings (values, context);
     const auto voice = fpAudio::makeSynthSettings (values);
     const bool synthRig = settings.ampOn && settings.amp == synthAmp;
     if (settings.ampOn && !synthRig && (settings.amp < 0 || settings.amp >= fpAudio::TubeAmplifier::voicings))
