@@ -1,5 +1,7 @@
 #include "engine/input/NeuralRigStage.h"
 
+#include "engine/input/CleanStage.h"
+
 #include "engine/neural/FactoryRigs.h"
 #include "engine/pedals/PedalBoard.h"
 
@@ -18,8 +20,7 @@ void neuralRigFrame (Engine& engine, FactoryRigs& rigs, PedalBoard* board, juce:
     engine.gateCapturedInput (buffer, s, true);
     engine.processWahOnly (buffer, s);
     buffer.applyGain (dbToGain (s.input));
-    if (s.pedalOn && (s.pedal == 1 || s.pedal == 4 || s.pedal == 5))
-        rigs.processPedalOnly (s.pedal, buffer, tone, dbToGain (12.0f * (s.pedalDrive - 0.5f)), 1.0f);
+    runCapturedMainPedal (&rigs, buffer, s, tone);
     engine.processPedalControls (buffer, s);
     if (board != nullptr)
         board->process (buffer, s, tone);
@@ -46,14 +47,9 @@ bool capturedRigMissing (const FactoryRigs& rigs, const Settings& settings, int 
 void neuralRigStage (Engine& engine, FactoryRigs& rigs, PedalBoard* board, juce::AudioBuffer<float>& buffer,
                      const Settings& settings, int tone) noexcept
 {
-    if (engine.maximumBlockSize() <= 0 || buffer.getNumChannels() == 0)
-    {
-        buffer.clear();
-        return;
-    }
-    juce::ScopedNoDenormals noDenormals;
-    engine.forEachFrame (buffer, [&] (juce::AudioBuffer<float>& frame)
-                         { neuralRigFrame (engine, rigs, board, frame, settings, tone); });
+    forEachRigFrame (engine, buffer,
+                     [&] (juce::AudioBuffer<float>& frame)
+                     { neuralRigFrame (engine, rigs, board, frame, settings, tone); });
 }
 
 } // namespace fpAudio

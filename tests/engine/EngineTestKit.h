@@ -100,6 +100,20 @@ inline double rms (const std::vector<float>& x, size_t from, size_t count)
     return std::sqrt (sum / static_cast<double> (count));
 }
 
+// Impulse response (left channel, 8000 samples) of an engine stage after 0.2 s of silence
+// has settled its ramps on `s`.
+inline std::vector<float> settledImpulseResponse (fpAudio::Engine& e, const fpAudio::Settings& s, double rate,
+                                                  void (fpAudio::Engine::*stage) (juce::AudioBuffer<float>&,
+                                                                                  const fpAudio::Settings&))
+{
+    const auto run = [&] (const Stereo& x)
+    { return runBlocks (x, 128, [&] (juce::AudioBuffer<float>& b) { (e.*stage) (b, s); }); };
+    run (Stereo (static_cast<size_t> (0.2 * rate)));
+    Stereo x (8000);
+    x.left[0] = x.right[0] = 1.0f;
+    return run (x).left;
+}
+
 inline double db (double gain)
 {
     return 20.0 * std::log10 (gain);

@@ -4,17 +4,22 @@
 #include "engine/input/NeuralRigStage.h"
 #include "engine/neural/FactoryRigs.h"
 #include "engine/pedals/PedalBoard.h"
+#include "engine/pitch/Transpose.h"
+#include "engine/synth/GuitarSynth.h"
 #include "processor/SettingsSnapshot.h"
 #include "tools/svtool/AudioFiles.h"
 #include "tools/svtool/Commands.h"
 
+#include <algorithm>
 #include <iostream>
+#include <memory>
 
 namespace svtool
 {
 namespace
 {
 constexpr int renderBlock = 512;
+constexpr int synthAmp = 8; // "Guitar synth" in the amp choice
 constexpr juce::int64 maxSettingsBytes = 1 << 20;
 
 // Reads SETTINGS.json, an object of parameter id -> number or true/false, over the defaults.
@@ -91,11 +96,14 @@ juce::AudioBuffer<float> routeInput (const juce::AudioBuffer<float>& file, int s
 } // namespace
 
 // svtool render [--analog] [--settings SETTINGS.json] IN.wav OUT.wav: renders a file offline
-// through the engine's rig with the settings' parameter values (missing ids keep their defaults):
-// the captured (neural) rig when the amplifier is on and its capture, and the main pedal's, are
-// embedded (amps 1 to 7) and --analog is not given, otherwise the analog rig (gate, wah, main pedal, the
-// analog amplifier models); then the post-amplifier effects. Writes the stereo result, as long as the input,
-// as a 32-bit float WAV at the input's rate.
+// through the engine with the settings' parameter values (missing ids keep their defaults): the
+// transpose, then, with the amplifier on, for amp 8 the guitar-synth rig (wah, main pedal, pedal
+// board, synthesizer voice), for amps 1 to 7 the captured rig when its capture (and the main
+// pedal's) is embedded and --analog is not given (gate, wah, main pedal, pedal board, the captured
+// amplifier, tone shaping, the cabinet unless the capture is a full rig), otherwise the analog rig
+// (gate, wah, main pedal, pedal board, the analog amplifier models or the clean preamp, the
+// cabinet or the microphone studio), then the post-amplifier effects. Writes the stereo result, as long as
+// the input, as a 32-bit float WAV at the input's rate.
 int renderCommand (const juce::StringArray& args)
 {
     juce::StringArray files;
@@ -117,24 +125,46 @@ int renderCommand (const juce::StringArray& args)
     juce::String error;
     if (settingsPath.isNotEmpty() && !readSettings (settingsPath, values, error))
         return fail (error);
-    const auto settings = fpAudio::makeSettings (values, fpAudio::SnapshotContext{});
+    // The rig as the amp studio plays it, where the microphone studio ("cabMicMode" and the
+    // "micA..."/"micB..." ids) can replace the plain cabinet.
+    fpAudio::SnapshotContext context;
+    context.ampMode = true;
+    const auto settings = fpAudio::makeSettings (values, context);
+    const auto voice = fpAudio::makeSynthSettings (values);
+    const bool synthRig = settings.ampOn && settings.amp == synthAmp;
+
+    // The captured rigs: the full bank where a captured amplifier may run, the pedals-only bank
+    // where only the main pedal is a captured one.
     constexpr int tone = 0;
-    auto rigs = std::make_unique<fpAudio::FactoryRigs> (false);
-    if (settings.ampOn && settings.amp == 8)
-        return fail ("svtool render does not run the guitar synthesizer (\"amp\" 8); choose amp 0 to 7.");
-    const bool neural = !analogOnly && fpAudio::neuralRigSelected (*rigs, settings, tone);
-    if (!neural && settings.ampOn && (settings.amp < 0 || settings.amp >= fpAudio::TubeAmplifier::voicings))
+    std::unique_ptr<fpAudio::FactoryRigs> rigs;
+    const bool mayCapture = !analogOnly && settings.ampOn && settings.amp >= 1 && settings.amp <= 7;
+    if (mayCapture)
+        rigs = std::make_unique<fpAudio::FactoryRigs> (false);
+    else if (settings.pedalOn && (settings.pedal == 1 || settings.pedal == 4 || settings.pedal == 5))
+        rigs = std::make_unique<fpAudio::FactoryRigs> (true);
+    const bool neuralRig = mayCapture && fpAudio::neuralRigSelected (*rigs, settings, tone);
+    const bool captureMissing = mayCapture && fpAudio::capturedRigMissing (*rigs, settings, tone);
+
+    if (settings.ampOn && !synthRig && !neuralRig
+        && (settings.amp < 0 || settings.amp >= fpAudio::TubeAmplifier::voicings))
     {
-        juce::String why = "svtool render runs \"amp\" " + juce::String (settings.amp)
-                           + " only through its captured rig, which is not ready";
-        if (fpAudio::capturedRigMissing (*rigs, settings, tone))
+        juce::String why = "svtool render runs the analog amplifier models, the captured rigs where they are "
+                           "embedded and the guitar synth: \"amp\" must be 0 to 4 or 8, or 1 to 7 with its "
+                           "capture embedded (or \"ampOn\" off), not "
+                           + juce::String (settings.amp);
+        if (captureMissing)
         {
             const auto missing = rigs->missingSlots();
-            why << " (not embedded: "
-                << juce::StringArray (missing.data(), int (missing.size())).joinIntoString (", ") << ")";
+            why << "; not embedded: "
+                << juce::StringArray (missing.data(), int (missing.size())).joinIntoString (", ");
         }
-        return fail (why + "; the analog amplifier models cover amps 0 to 4 (or turn \"ampOn\" off).");
+        return fail (why + ".");
     }
+    // The control's value rounded half to even; the parameter already holds whole semitones.
+    const int transposeIndex = fpAudio::parameterIndex ("transpose");
+    const int semitones =
+        transposeIndex < 0 ? 0
+                           : static_cast<int> (std::nearbyint (values[static_cast<size_t> (transposeIndex)]));
 
     AudioFile input;
     if (!readAudioFile (files[0], input, error))
@@ -144,28 +174,46 @@ int renderCommand (const juce::StringArray& args)
                      + " Hz is outside 8000 to 768000 Hz.");
 
     auto audio = routeInput (input.audio, settings.source);
-    fpAudio::Engine engine;
-    engine.prepare (input.sampleRate, renderBlock);
-    fpAudio::PedalBoard board;
-    board.prepare (input.sampleRate, renderBlock, false);
-    rigs->prepare (input.sampleRate, renderBlock, false);
+    auto engine = std::make_unique<fpAudio::Engine>();
+    engine->prepare (input.sampleRate, renderBlock);
+
+    // The captured rigs and the pedal board, built only when the settings use them.
+    if (rigs != nullptr)
+        rigs->prepare (input.sampleRate, renderBlock, false);
+    std::unique_ptr<fpAudio::PedalBoard> board;
+    if (std::any_of (settings.slots.begin(), settings.slots.end(),
+                     [] (const auto& slot) { return slot.type != 0; }))
+    {
+        board = std::make_unique<fpAudio::PedalBoard>();
+        board->prepare (input.sampleRate, renderBlock, false);
+    }
+
+    fpAudio::GuitarSynth synth;
+    synth.prepare (input.sampleRate);
+    svTools::PitchShifter shifter;
+    shifter.prepare (input.sampleRate);
+    bool shifting = false;
+
     const fpAudio::CorrectionCurves noCorrection{};
     const int n = audio.getNumSamples();
     for (int start = 0; start < n; start += renderBlock)
     {
         juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, start,
                                         std::min (renderBlock, n - start));
-        engine.beginRecordedDiTone (settings);
-        if (neural)
-            fpAudio::neuralRigStage (engine, *rigs, &board, block, settings, tone);
+        svTools::applyTranspose (shifter, shifting, block, block.getNumSamples(), semitones);
+        engine->beginRecordedDiTone (settings);
+        if (synthRig)
+            fpAudio::synthStage (*engine, rigs.get(), board.get(), synth, block, settings, voice, tone);
+        else if (neuralRig)
+            fpAudio::neuralRigStage (*engine, *rigs, board.get(), block, settings, tone);
         else
-            fpAudio::cleanStage (engine, rigs.get(), &board, block, settings, tone);
-        engine.afterMatch (block, settings, noCorrection, false);
+            fpAudio::cleanStage (*engine, rigs.get(), board.get(), block, settings, tone);
+        engine->afterMatch (block, settings, noCorrection, false);
     }
 
     if (!writeWavFile (files[1], audio, input.sampleRate, 32, error))
         return fail (error);
-    if (!neural && !analogOnly && fpAudio::capturedRigMissing (*rigs, settings, tone))
+    if (captureMissing)
         std::cerr << "The captured rig for amp " << settings.amp
                   << " is not embedded; rendered the analog amplifier model instead." << std::endl;
     return 0;

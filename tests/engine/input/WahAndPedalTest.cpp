@@ -13,17 +13,6 @@ namespace
 {
 constexpr double rate = 48000.0;
 
-// Impulse response of a stage after its ramps have settled on `s`.
-std::vector<float> settledImpulseResponse (Engine& e, const Settings& s,
-                                           void (Engine::*stage) (juce::AudioBuffer<float>&, const Settings&))
-{
-    const auto run = [&] (const Stereo& x)
-    { return runBlocks (x, 128, [&] (juce::AudioBuffer<float>& b) { (e.*stage) (b, s); }); };
-    run (Stereo (9600));
-    Stereo x (8000);
-    x.left[0] = x.right[0] = 1.0f;
-    return run (x).left;
-}
 } // namespace
 
 // The wah is a +17 dB peak at 350 Hz with the pedal up and 2200 Hz with it down, spaced
@@ -53,10 +42,11 @@ TEST (Wah, CentreFrequencyAtBothEndsAndBetween)
         s.pedalOn = c.pedalOn;
         s.pedal = c.pedal;
         s.wahPosition = c.position;
-        const auto h = settledImpulseResponse (e, s, &Engine::processWahOnly);
+        const auto h = settledImpulseResponse (e, s, rate, &Engine::processWahOnly);
 
         double best = 0.0, bestF = 0.0;
-        const auto scan = [&] (double from, double to, double step) {
+        const auto scan = [&] (double from, double to, double step)
+        {
             for (double f = from; f < to; f *= step)
             {
                 const double m = dtftMagnitude (h, 0, h.size(), f, rate);
@@ -76,7 +66,7 @@ TEST (Wah, CentreFrequencyAtBothEndsAndBetween)
     Settings s;
     s.pedalOn = false;
     s.pedal = 3;
-    const auto h = settledImpulseResponse (e, s, &Engine::processWahOnly);
+    const auto h = settledImpulseResponse (e, s, rate, &Engine::processWahOnly);
     for (double f : { 100.0, 350.0, 900.0, 2200.0, 8000.0 })
         EXPECT_NEAR (dtftMagnitude (h, 0, h.size(), f, rate), 1.0, 1e-6) << f;
 }
@@ -108,7 +98,7 @@ TEST (PedalControls, LevelLawsOfTheMainPedal)
         s.pedalOn = c.on;
         s.pedalDrive = c.drive;
         s.pedalLevel = c.level;
-        const auto h = settledImpulseResponse (e, s, &Engine::processPedalControls);
+        const auto h = settledImpulseResponse (e, s, rate, &Engine::processPedalControls);
         EXPECT_NEAR (db (dtftMagnitude (h, 0, h.size(), 5000.0, rate)), c.gainDb, 0.1) << "pedal " << c.pedal;
     }
 }

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/CleanStage.h"
 #include "engine/pedals/PedalBoard.h"
+#include "engine/synth/GuitarSynth.h"
 #include "tests/support/Spectrum.h"
 
 #include <gtest/gtest.h>
@@ -81,5 +82,38 @@ TEST (PedalWiring, CleanStageRunsTheBoard)
         inBlocks (audio, [&] (juce::AudioBuffer<float>& b)
                   { fpAudio::cleanStage (*engine, nullptr, &board, b, s, 0); });
         EXPECT_NEAR (peakHz (audio, 9600) / 392.0, 1.0, 0.005) << (clean ? "clean preamp" : "analog");
+    }
+}
+
+// The synthesizer rig: the board runs in front of the voice, so an octave-up slot makes the
+// square follow twice the played note.
+TEST (PedalWiring, SynthStagePlaysTheBoardIntoTheVoice)
+{
+    for (bool octaveUp : { false, true })
+    {
+        auto engine = std::make_unique<fpAudio::Engine>();
+        engine->prepare (rate, block);
+        fpAudio::PedalBoard board;
+        board.prepare (rate, block, false);
+        fpAudio::GuitarSynth synth;
+        synth.prepare (rate);
+        fpAudio::Settings s;
+        s.amp = 8;
+        if (octaveUp)
+        {
+            s.slots[0].type = 7;
+            s.slots[0].drive = 1.0f;
+            s.slots[0].tone = 0.0f;
+            s.slots[0].level = 0.0f;
+        }
+        // square, sub, poly, drive, cutoff, resonance, env, decay, attack, release, level
+        const fpAudio::SynthSettings voice{
+            1.0f, 0.0f, 0.0f, 0.3f, 1.0f, 0.0f, 0.0f, 0.5f, 0.0f, 0.3f, 1.0f
+        };
+        auto audio = sine (146.83, 48000);
+        inBlocks (audio, [&] (juce::AudioBuffer<float>& b)
+                  { fpAudio::synthStage (*engine, nullptr, &board, synth, b, s, voice, 0); });
+        EXPECT_NEAR (peakHz (audio, 9600) / (octaveUp ? 293.66 : 146.83), 1.0, 0.01) << octaveUp;
+        EXPECT_EQ (audio.getSample (0, 30000), audio.getSample (1, 30000));
     }
 }
