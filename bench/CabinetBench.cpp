@@ -21,24 +21,33 @@ std::vector<float> testSignal()
     return audio;
 }
 
-// Runs `seconds` of stereo audio through the stage in blocks of `block` samples.
-void runStage (const std::string& name, int block, int cabinet, const fpAudio::MicCabinetSettings& mic)
+// Runs `seconds` of stereo audio through the stage in blocks of `block` samples; `moving`
+// sweeps both microphones' positions and distances all the time, so their kernels are rebuilt
+// every 32 samples.
+void runStage (const std::string& name, int block, int cabinet, const fpAudio::MicCabinetSettings& mic,
+               bool moving = false)
 {
     const auto audio = testSignal();
     fpAudio::CabinetStage stage;
     stage.prepare (rate, block, fpAudio::originalMicGrid (rate));
     juce::AudioBuffer<float> buffer (2, block);
-    const double cpu =
-        medianCpuSeconds (5,
-                          [&]
-                          {
-                              for (size_t at = 0; at + (size_t) block <= audio.size(); at += (size_t) block)
-                              {
-                                  buffer.copyFrom (0, 0, audio.data() + at, block);
-                                  buffer.copyFrom (1, 0, audio.data() + at, block);
-                                  stage.process (buffer, cabinet, mic);
-                              }
-                          });
+    auto settings = mic;
+    auto run = [&]
+    {
+        for (size_t at = 0; at + (size_t) block <= audio.size(); at += (size_t) block)
+        {
+            if (moving)
+            {
+                const float phase = (float) (at % 48000) / 48000.0f;
+                settings.A.position = phase;
+                settings.B.distance = 1.0f - phase;
+            }
+            buffer.copyFrom (0, 0, audio.data() + at, block);
+            buffer.copyFrom (1, 0, audio.data() + at, block);
+            stage.process (buffer, cabinet, settings);
+        }
+    };
+    const double cpu = medianCpuSeconds (5, run);
     printRealTime (name, seconds, cpu);
 }
 } // namespace
@@ -58,6 +67,7 @@ void groupCabinet()
     studio.B.on = true;
     runStage ("cabinet_mic_studio_both_block32", 32, 1, studio);
     runStage ("cabinet_mic_studio_both_block128", 128, 1, studio);
+    runStage ("cabinet_mic_studio_both_moving_block128", 128, 1, studio, true);
 
     for (const auto& [name, gridRate] : { std::pair{ "cabinet_grid_first_build_44k1", 44100.0 },
                                           std::pair{ "cabinet_grid_first_build_48k", 48000.0 },

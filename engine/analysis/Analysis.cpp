@@ -1,6 +1,6 @@
 #include "engine/analysis/Analysis.h"
 
-#include "engine/analysis/RealFft.h"
+#include "engine/core/RealFft.h"
 
 #include <algorithm>
 #include <cmath>

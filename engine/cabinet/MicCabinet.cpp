@@ -36,15 +36,15 @@ void MicCabinet::prepare (double rate, std::shared_ptr<const MicGridSet> origina
     sampleRate = rate;
     originalGrid = std::move (original);
     privateGrid = std::move (privateGrids);
-    for (auto& h : history)
-        h.assign (maxTaps + historySlack, 0.0f);
+    // Room for the longest kernel in each of the four filters.
+    convolver.prepare (2, kernelInterval,
+                       std::vector<std::vector<float>> (4, std::vector<float> (maxTaps, 0.0f)));
     const int placementLength = (int) std::floor (0.010666666666666666 * rate);
     const int shortLength = (int) std::floor (0.016 * rate);
     for (auto& s : slots)
     {
         s.kernel.assign (maxTaps, 0.0f);
         s.previousKernel.assign (maxTaps, 0.0f);
-        s.stepKernel.assign (maxTaps, 0.0f);
         s.position.setLength (placementLength);
         s.distance.setLength (placementLength);
         s.gain.setLength (shortLength);
@@ -61,16 +61,9 @@ void MicCabinet::reset() noexcept
     clearState();
 }
 
-void MicCabinet::clearHistory() noexcept
-{
-    for (auto& h : history)
-        std::fill (h.begin(), h.end(), 0.0f);
-    historyPos = std::max (0, historyTaps - 1);
-}
-
 void MicCabinet::clearState() noexcept
 {
-    clearHistory();
+    convolver.reset();
     sampleCounter = 0;
     for (auto& s : slots)
     {
@@ -85,7 +78,6 @@ void MicCabinet::clearState() noexcept
         s.crossfade.setCurrentAndTarget (1.0f);
         std::fill (s.kernel.begin(), s.kernel.end(), 0.0f);
         std::fill (s.previousKernel.begin(), s.previousKernel.end(), 0.0f);
-        std::fill (s.stepKernel.begin(), s.stepKernel.end(), 0.0f);
         s.stepSamplesLeft = 0;
     }
     resetPending = true;
@@ -165,6 +157,8 @@ void MicCabinet::prepareSlot (Slot& s, const MicSlotSettings& settings, const Mi
         s.crossfade.setCurrentAndTarget (1.0f);
         s.stepSamplesLeft = 0;
         makeKernel (s, &bank, bank.taps);
+        const int index = &s == &slots[0] ? 0 : 1;
+        convolver.setFilterReversed (2 * index, s.kernel.data(), bank.taps);
         return;
     }
     if (position != s.receivedPosition || distance != s.receivedDistance)
@@ -177,8 +171,9 @@ void MicCabinet::prepareSlot (Slot& s, const MicSlotSettings& settings, const Mi
     s.pan.setTarget (pan);
 }
 
-void MicCabinet::advanceSlot (Slot& s, bool rebuild, int taps) noexcept
+void MicCabinet::advanceSlot (int index, bool rebuild, int taps) noexcept
 {
+    auto& s = slots[(size_t) index];
     if (s.placementCountdown > 0 && --s.placementCountdown == 0)
     {
         s.position.setTarget (s.receivedPosition);
@@ -191,8 +186,10 @@ void MicCabinet::advanceSlot (Slot& s, bool rebuild, int taps) noexcept
         && (s.position.current() != s.usedPosition || s.distance.current() != s.usedDistance
             || s.crossfade.current() != s.usedCrossfade))
     {
-        std::copy (s.kernel.begin(), s.kernel.begin() + taps, s.stepKernel.begin());
+        // The running kernel becomes the one blended out; the new one takes its place.
+        convolver.swapFilters (2 * index, 2 * index + 1);
         makeKernel (s, s.bank, taps);
+        convolver.setFilterReversed (2 * index, s.kernel.data(), taps);
         s.stepSamplesLeft = kernelInterval;
     }
 }
@@ -217,8 +214,10 @@ void MicCabinet::process (juce::AudioBuffer<float>& buffer, const MicCabinetSett
     const int taps = bank.taps;
     if (taps != historyTaps)
     {
+        // A new length starts from silence, on a fresh 32-sample grid.
         historyTaps = taps;
-        clearHistory();
+        convolver.reset();
+        sampleCounter = 0;
         resetPending = true;
     }
 
@@ -228,26 +227,17 @@ void MicCabinet::process (juce::AudioBuffer<float>& buffer, const MicCabinetSett
 
     float* left = buffer.getWritePointer (0);
     float* right = buffer.getWritePointer (numChannels - 1);
-    float* lineLeft = history[0].data();
-    float* lineRight = history[1].data();
-    const int lineLength = (int) history[0].size();
 
     // Kernels change only every 32 samples, so the work runs in segments that end on those
-    // boundaries: within one, every kernel is fixed and the FIR runs as a block.
+    // boundaries (the convolver's partitions): within one, every kernel is fixed.
     for (int n = 0; n < numSamples;)
     {
         const int length = std::min (numSamples - n, kernelInterval - (int) (sampleCounter % kernelInterval));
-        if (historyPos + length > lineLength)
-        {
-            std::copy (lineLeft + historyPos - (taps - 1), lineLeft + historyPos, lineLeft);
-            std::copy (lineRight + historyPos - (taps - 1), lineRight + historyPos, lineRight);
-            historyPos = taps - 1;
-        }
+        float input[2][kernelInterval];
         for (int m = 0; m < length; ++m)
         {
-            const float l = left[n + m], r = right[n + m];
-            lineLeft[historyPos + m] = isFinite (l) ? l : 0.0f;
-            lineRight[historyPos + m] = isFinite (r) ? r : 0.0f;
+            input[0][m] = isFinite (left[n + m]) ? left[n + m] : 0.0f;
+            input[1][m] = isFinite (right[n + m]) ? right[n + m] : 0.0f;
         }
 
         // Per-sample glides; a kernel rebuild can only fall on the segment's first sample.
@@ -260,7 +250,7 @@ void MicCabinet::process (juce::AudioBuffer<float>& buffer, const MicCabinetSett
             for (int i = 0; i < 2; ++i)
             {
                 auto& s = slots[(size_t) i];
-                advanceSlot (s, rebuild, taps);
+                advanceSlot (i, rebuild, taps);
                 const auto pan = panGains (s.pan.next());
                 panLeftGain[i][m] = pan[0];
                 panRightGain[i][m] = pan[1];
@@ -276,46 +266,36 @@ void MicCabinet::process (juce::AudioBuffer<float>& buffer, const MicCabinetSett
             }
         }
 
-        // Both microphones' kernels (and, while one changes, its previous kernel) in one pass.
-        const float* kernels[4];
-        float* outLeft[4];
-        float* outRight[4];
+        bool active[4];
         float results[4][2][kernelInterval];
-        int current[2] = { -1, -1 }, previous[2] = { -1, -1 };
-        int numKernels = 0;
+        float* channelsOut[4][2];
+        float* const* outputs[4];
         for (int i = 0; i < 2; ++i)
         {
-            if (!audible[i])
-                continue;
-            current[i] = numKernels;
-            kernels[numKernels++] = slots[(size_t) i].kernel.data();
-            if (blending[i])
-            {
-                previous[i] = numKernels;
-                kernels[numKernels++] = slots[(size_t) i].stepKernel.data();
-            }
+            active[2 * i] = audible[i];
+            active[2 * i + 1] = audible[i] && blending[i];
         }
-        for (int k = 0; k < numKernels; ++k)
+        for (int f = 0; f < 4; ++f)
         {
-            outLeft[k] = results[k][0];
-            outRight[k] = results[k][1];
+            channelsOut[f][0] = results[f][0];
+            channelsOut[f][1] = results[f][1];
+            outputs[f] = channelsOut[f];
         }
-        if (numKernels > 0)
-            vectorKernels::firBlock (kernels, numKernels, lineLeft + historyPos - (taps - 1),
-                                     lineRight + historyPos - (taps - 1), taps, length, outLeft, outRight);
+        const float* in[2] = { input[0], input[1] };
+        convolver.process (in, length, active, outputs);
 
         for (int m = 0; m < length; ++m)
         {
             float sumLeft = 0.0f, sumRight = 0.0f;
             for (int i = 0; i < 2; ++i)
             {
-                if (current[i] < 0 || std::abs (gain[i][m]) <= 1e-9f)
+                if (!audible[i] || std::abs (gain[i][m]) <= 1e-9f)
                     continue;
-                float a = results[current[i]][0][m], b = results[current[i]][1][m];
-                if (previous[i] >= 0)
+                float a = results[2 * i][0][m], b = results[2 * i][1][m];
+                if (blending[i])
                 {
                     // Move from the previous kernel's output to the new one's.
-                    const float a0 = results[previous[i]][0][m], b0 = results[previous[i]][1][m];
+                    const float a0 = results[2 * i + 1][0][m], b0 = results[2 * i + 1][1][m];
                     a = a0 + blend[i][m] * (a - a0);
                     b = b0 + blend[i][m] * (b - b0);
                 }
@@ -327,7 +307,6 @@ void MicCabinet::process (juce::AudioBuffer<float>& buffer, const MicCabinetSett
                 right[n + m] = sumRight;
         }
 
-        historyPos += length;
         sampleCounter += length;
         n += length;
     }

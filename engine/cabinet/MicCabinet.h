@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/cabinet/MicGrid.h"
+#include "engine/cabinet/SharedInputConvolver.h"
 #include "engine/core/Ramp.h"
 #include "engine/core/Settings.h"
 
@@ -20,7 +21,12 @@ namespace fpAudio
 // position and distance over 512 samples at 48 kHz; a change of cabinet, type or speaker
 // crossfades the kernel coefficients, never two convolutions. Kernels are re-interpolated
 // every 32 samples while something moves; the output then blends from the old kernel to the
-// new one over those 32 samples (two dot products only while a kernel is changing).
+// new one over those 32 samples (the old one runs on only while it is blended out).
+//
+// The FIR of each kernel runs as a partitioned convolution with partitions of 32 samples, on
+// the 32-sample grid the kernels change on: the first 32 taps sample by sample, the rest from
+// a shared history of input spectra, which is exactly the time-domain FIR of the kernel that
+// holds for each 32 samples.
 class MicCabinet
 {
 public:
@@ -37,10 +43,9 @@ public:
         Ramp position, distance, gain, pan, crossfade;
         std::vector<float> kernel;         // time-reversed: element taps-1-k holds tap k
         std::vector<float> previousKernel; // the kernel when bank, type or speaker last changed
-        // The kernel before the last rebuild. For the 32 samples after a rebuild the output
-        // moves linearly from this kernel's to the new one's, so a kernel that changes in
-        // 32-sample steps still gives a continuous output.
-        std::vector<float> stepKernel;
+        // For the 32 samples after a rebuild the output moves linearly from the old kernel's
+        // output to the new one's, so a kernel that changes in 32-sample steps still gives a
+        // continuous output.
         int stepSamplesLeft = 0;
     };
 
@@ -72,16 +77,12 @@ private:
     double sampleRate = 48000.0;
     std::shared_ptr<const MicGridSet> originalGrid, privateGrid;
     std::array<Slot, 2> slots;
-    void clearHistory() noexcept;
-    void advanceSlot (Slot& s, bool rebuild, int taps) noexcept;
+    void advanceSlot (int index, bool rebuild, int taps) noexcept;
 
-    // Per input channel, the newest samples in a straight line ending at historyPos - 1, so
-    // that the windows of consecutive samples are consecutive too; when the line is full the
-    // last taps - 1 samples move back to the start.
-    static constexpr int historySlack = 4096;
-    std::array<std::vector<float>, 2> history;
-    int historyPos = 0;
-    int historyTaps = 0;
+    // The convolutions of the two microphones: filter 2i is slot i's kernel, 2i + 1 the kernel
+    // it had before its last rebuild.
+    SharedInputConvolver convolver;
+    int historyTaps = 0; // the taps the history was cleared for
     std::int64_t sampleCounter = 0;
     bool resetPending = true;
     int placementDelay = 1;

@@ -17,8 +17,7 @@ void SharedInputConvolver::prepare (int numChannels, int partitionSize,
     bins = partition + 1;
     fft.prepare (2 * partition);
 
-    std::vector<float> block ((size_t) (2 * partition), 0.0f);
-    const float inverseScale = 1.0f / (float) (2 * partition);
+    timeScratch.assign ((size_t) (2 * partition), 0.0f);
     filters.assign (responses.size(), {});
     int longest = 0;
     for (size_t i = 0; i < responses.size(); ++i)
@@ -29,23 +28,13 @@ void SharedInputConvolver::prepare (int numChannels, int partitionSize,
         f.headReversed.assign ((size_t) partition, 0.0f);
         for (int k = 0; k < std::min (length, partition); ++k)
             f.headReversed[(size_t) (partition - 1 - k)] = h[(size_t) k];
-        f.tailPartitions = std::max (0, (length + partition - 1) / partition - 1);
+        f.tailPartitions = f.capacity = std::max (0, (length + partition - 1) / partition - 1);
         f.re.assign ((size_t) f.tailPartitions * (size_t) bins, 0.0f);
         f.im.assign (f.re.size(), 0.0f);
         for (int p = 0; p < f.tailPartitions; ++p)
         {
-            std::fill (block.begin(), block.end(), 0.0f);
             const int start = (p + 1) * partition;
-            const int count = std::min (partition, length - start);
-            std::copy (h.begin() + start, h.begin() + start + count, block.begin());
-            float* re = f.re.data() + (size_t) p * (size_t) bins;
-            float* im = f.im.data() + (size_t) p * (size_t) bins;
-            fft.forward (block.data(), re, im);
-            for (int k = 0; k < bins; ++k)
-            {
-                re[k] *= inverseScale;
-                im[k] *= inverseScale;
-            }
+            transformPartition (f, p, h.data() + start, std::min (partition, length - start));
         }
         f.tail.assign ((size_t) (channels * partition), 0.0f);
         longest = std::max (longest, f.tailPartitions);
@@ -57,8 +46,46 @@ void SharedInputConvolver::prepare (int numChannels, int partitionSize,
     historyIm.assign ((size_t) channels, std::vector<float> ((size_t) historySlots * (size_t) bins, 0.0f));
     accRe.assign ((size_t) bins, 0.0f);
     accIm.assign ((size_t) bins, 0.0f);
-    timeScratch.assign ((size_t) (2 * partition), 0.0f);
     reset();
+}
+
+void SharedInputConvolver::transformPartition (Filter& f, int p, const float* taps, int count) noexcept
+{
+    std::fill (timeScratch.begin(), timeScratch.end(), 0.0f);
+    std::copy (taps, taps + count, timeScratch.begin());
+    float* re = f.re.data() + (size_t) p * (size_t) bins;
+    float* im = f.im.data() + (size_t) p * (size_t) bins;
+    fft.forward (timeScratch.data(), re, im);
+    // The inverse transform is unscaled; the filter carries the 1 / (2P).
+    const float inverseScale = 1.0f / (float) (2 * partition);
+    for (int k = 0; k < bins; ++k)
+    {
+        re[k] *= inverseScale;
+        im[k] *= inverseScale;
+    }
+}
+
+void SharedInputConvolver::setFilterReversed (int index, const float* reversed, int length) noexcept
+{
+    assert (partition <= 1024);
+    auto& f = filters[(size_t) index];
+    length = std::clamp (length, 0, (f.capacity + 1) * partition);
+    // Tap k of the filter is reversed[length - 1 - k].
+    std::fill (f.headReversed.begin(), f.headReversed.end(), 0.0f);
+    const int head = std::min (length, partition);
+    for (int k = 0; k < head; ++k)
+        f.headReversed[(size_t) (partition - 1 - k)] = reversed[length - 1 - k];
+    f.tailPartitions = std::max (0, (length + partition - 1) / partition - 1);
+    float taps[1024];
+    for (int p = 0; p < f.tailPartitions; ++p)
+    {
+        const int start = (p + 1) * partition;
+        const int count = std::min ({ partition, length - start, (int) std::size (taps) });
+        for (int k = 0; k < count; ++k)
+            taps[k] = reversed[length - 1 - (start + k)];
+        transformPartition (f, p, taps, count);
+    }
+    f.tailValid = false;
 }
 
 void SharedInputConvolver::reset() noexcept
@@ -90,16 +117,19 @@ void SharedInputConvolver::renderTail (Filter& f) noexcept
     {
         std::fill (accRe.begin(), accRe.end(), 0.0f);
         std::fill (accIm.begin(), accIm.end(), 0.0f);
-        // Partition p (1-based) meets the spectrum p - 1 partitions older than the newest.
-        int slot = newest;
-        for (int p = 0; p < f.tailPartitions; ++p)
-        {
-            const size_t h = (size_t) p * (size_t) bins, x = (size_t) slot * (size_t) bins;
-            vectorKernels::complexMultiplyAdd (historyRe[(size_t) c].data() + x,
-                                               historyIm[(size_t) c].data() + x, f.re.data() + h,
-                                               f.im.data() + h, accRe.data(), accIm.data(), bins);
-            slot = slot == 0 ? historySlots - 1 : slot - 1;
-        }
+        // Partition p (1-based) meets the spectrum p - 1 partitions older than the newest: the
+        // slots from the newest down to 0, then from the last slot down.
+        const auto bins_ = (std::ptrdiff_t) bins;
+        const float* xRe = historyRe[(size_t) c].data();
+        const float* xIm = historyIm[(size_t) c].data();
+        const int firstRun = std::min (f.tailPartitions, newest + 1);
+        vectorKernels::complexMultiplyAddRun (xRe + newest * bins_, xIm + newest * bins_, -bins_, f.re.data(),
+                                              f.im.data(), firstRun, bins, accRe.data(), accIm.data());
+        if (f.tailPartitions > firstRun)
+            vectorKernels::complexMultiplyAddRun (
+                xRe + (historySlots - 1) * bins_, xIm + (historySlots - 1) * bins_, -bins_,
+                f.re.data() + firstRun * bins_, f.im.data() + firstRun * bins_, f.tailPartitions - firstRun,
+                bins, accRe.data(), accIm.data());
         fft.inverse (accRe.data(), accIm.data(), timeScratch.data());
         std::copy (timeScratch.begin() + partition, timeScratch.end(),
                    f.tail.begin() + (size_t) (c * partition));

@@ -1,7 +1,9 @@
 #pragma once
 
-#include "engine/cabinet/RealFft.h"
+#include "engine/core/RealFft.h"
 
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace fpAudio
@@ -28,6 +30,17 @@ public:
 
     int numFilters() const noexcept { return (int) filters.size(); }
     int partitionSize() const noexcept { return partition; }
+    // Samples of the current partition already taken in (0 at a partition boundary).
+    int partitionPosition() const noexcept { return position; }
+
+    // Replaces filter `index` by `length` taps given time-reversed (reversed[length - 1 - k] is
+    // tap k), at most as long as the response it was prepared with. Exact only at a partition
+    // boundary (partitionPosition() == 0): the filter then applies from the next sample on. No
+    // allocation; audio-thread safe.
+    void setFilterReversed (int index, const float* reversed, int length) noexcept;
+
+    // Exchanges two filters (their taps, spectra and rendered tails). No allocation.
+    void swapFilters (int a, int b) noexcept { std::swap (filters[(size_t) a], filters[(size_t) b]); }
 
     // Takes numSamples new samples of every channel from `input` and writes, for each filter
     // whose `active` flag is set, its output to output[filter][channel]. Filters that are not
@@ -40,12 +53,14 @@ private:
     {
         std::vector<float> headReversed; // taps P-1 .. 0
         int tailPartitions = 0;          // partitions after the first
+        int capacity = 0;                // tail partitions the spectra have room for
         std::vector<float> re, im;       // tailPartitions x bins, scaled for the inverse
         std::vector<float> tail;         // channels x P: the tail of the current partition
         bool tailValid = false;
     };
 
     void finishPartition() noexcept;
+    void transformPartition (Filter& f, int p, const float* taps, int count) noexcept;
     void renderTail (Filter& f) noexcept;
 
     int channels = 0, partition = 0, bins = 0, position = 0;

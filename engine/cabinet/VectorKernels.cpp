@@ -239,6 +239,43 @@ firBlockWideAvx (const float* const* kernels, const float* left, const float* ri
     return m;
 }
 
+__attribute__ ((target ("avx2,fma"))) void complexMultiplyAddRunAvx (const float* xRe, const float* xIm,
+                                                                     std::ptrdiff_t xStep, const float* hRe,
+                                                                     const float* hIm, int parts, int bins,
+                                                                     float* accRe, float* accIm) noexcept
+{
+    int k = 0;
+    // Sixteen bins at a time stay in registers across all partitions.
+    for (; k + 16 <= bins; k += 16)
+    {
+        __m256 r0 = _mm256_loadu_ps (accRe + k), r1 = _mm256_loadu_ps (accRe + k + 8);
+        __m256 i0 = _mm256_loadu_ps (accIm + k), i1 = _mm256_loadu_ps (accIm + k + 8);
+        const float* xr = xRe + k;
+        const float* xi = xIm + k;
+        const float* hr = hRe + k;
+        const float* hi = hIm + k;
+        for (int p = 0; p < parts; ++p, xr += xStep, xi += xStep, hr += bins, hi += bins)
+        {
+            const __m256 a0 = _mm256_loadu_ps (xr), a1 = _mm256_loadu_ps (xr + 8);
+            const __m256 b0 = _mm256_loadu_ps (xi), b1 = _mm256_loadu_ps (xi + 8);
+            const __m256 c0 = _mm256_loadu_ps (hr), c1 = _mm256_loadu_ps (hr + 8);
+            const __m256 d0 = _mm256_loadu_ps (hi), d1 = _mm256_loadu_ps (hi + 8);
+            r0 = _mm256_fnmadd_ps (b0, d0, _mm256_fmadd_ps (a0, c0, r0));
+            r1 = _mm256_fnmadd_ps (b1, d1, _mm256_fmadd_ps (a1, c1, r1));
+            i0 = _mm256_fmadd_ps (b0, c0, _mm256_fmadd_ps (a0, d0, i0));
+            i1 = _mm256_fmadd_ps (b1, c1, _mm256_fmadd_ps (a1, d1, i1));
+        }
+        _mm256_storeu_ps (accRe + k, r0);
+        _mm256_storeu_ps (accRe + k + 8, r1);
+        _mm256_storeu_ps (accIm + k, i0);
+        _mm256_storeu_ps (accIm + k + 8, i1);
+    }
+    for (int p = 0; p < parts; ++p)
+        complexMultiplyAddPlain (xRe + p * xStep + k, xIm + p * xStep + k,
+                                 hRe + (std::ptrdiff_t) p * bins + k, hIm + (std::ptrdiff_t) p * bins + k,
+                                 accRe + k, accIm + k, bins - k);
+}
+
 bool hasAvx2Fma() noexcept
 {
     return avx2Fma;
@@ -332,6 +369,18 @@ void firBlock (const float* const* kernels, int numKernels, const float* left, c
     }
 #endif
     firBlockPlain (kernels, numKernels, left, right, taps, done, count, outLeft, outRight);
+}
+
+void complexMultiplyAddRun (const float* xRe, const float* xIm, std::ptrdiff_t xStep, const float* hRe,
+                            const float* hIm, int parts, int bins, float* accRe, float* accIm) noexcept
+{
+#if SV_HAVE_X86_DISPATCH
+    if (hasAvx2Fma())
+        return complexMultiplyAddRunAvx (xRe, xIm, xStep, hRe, hIm, parts, bins, accRe, accIm);
+#endif
+    for (int p = 0; p < parts; ++p)
+        complexMultiplyAddPlain (xRe + p * xStep, xIm + p * xStep, hRe + (std::ptrdiff_t) p * bins,
+                                 hIm + (std::ptrdiff_t) p * bins, accRe, accIm, bins);
 }
 
 void complexMultiplyAdd (const float* xRe, const float* xIm, const float* hRe, const float* hIm, float* accRe,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 namespace fpAudio
 {
 
@@ -22,6 +24,11 @@ void dotMany (const float* const* kernels, int numKernels, const float* left, co
 // per eight samples rather than once per sample.
 void firBlock (const float* const* kernels, int numKernels, const float* left, const float* right, int taps,
                int count, float* const* outLeft, float* const* outRight) noexcept;
+
+// accRe/accIm += sum over p < parts of X_p * H_p, element-wise over `bins` bins, where X_p
+// starts at xRe/xIm + p * xStep (xStep may be negative) and H_p at hRe/hIm + p * bins.
+void complexMultiplyAddRun (const float* xRe, const float* xIm, std::ptrdiff_t xStep, const float* hRe,
+                            const float* hIm, int parts, int bins, float* accRe, float* accIm) noexcept;
 
 // accRe/accIm += (xRe + i xIm) * (hRe + i hIm), element-wise over count bins.
 void complexMultiplyAdd (const float* xRe, const float* xIm, const float* hRe, const float* hIm, float* accRe,

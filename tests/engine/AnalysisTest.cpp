@@ -1,5 +1,5 @@
 #include "engine/analysis/Analysis.h"
-#include "engine/analysis/RealFft.h"
+#include "engine/core/RealFft.h"
 #include "tests/support/TestSignals.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "engine/analysis/Analysis.h"
+#include "engine/core/BandGrid.h"
 #include "tests/tools/SvtoolTestSupport.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -182,4 +183,71 @@ TEST (SvtoolRender, FailsWithOneLineForBadSettingsAndFiles)
         "Cannot read", "missing input");
     svtoolTest::expectOneLineFailure (svtoolTest::svtool ({ "render", take.getFullPathName() }), "usage",
                                       "one file");
+}
+
+// The cabinet ids reach the render: the cabinet takes the amplifier's fizz away, another
+// cabinet sounds different, and the microphone studio replaces the plain cabinet (silent with
+// both microphones off, left only with mic A panned hard left).
+TEST (SvtoolRender, CabinetAndMicrophoneIdsShapeTheRender)
+{
+    svtoolTest::TempFolder temp;
+    const auto take = makeTake (temp.dir);
+    const juce::String dry = "\"delayOn\": false, \"reverbOn\": false, \"chorusOn\": false, \"doubler\": 0";
+    double rate = 0.0;
+    const auto render = [&] (const juce::String& name, const juce::String& ids)
+    {
+        const auto settings = writeSettings (temp.dir, name + ".json", "{ " + dry + ids + " }");
+        const auto out = temp.dir.getChildFile (name + ".wav");
+        const auto run = svtoolTest::svtool ({ "render", "--settings", settings.getFullPathName(),
+                                               take.getFullPathName(), out.getFullPathName() });
+        EXPECT_EQ (run.exitCode, 0) << run.err;
+        return readWav (out, rate);
+    };
+    // RMS of one channel after the first 100 ms (the studio's 16 ms switch-over and the start).
+    const auto rms = [&] (const juce::AudioBuffer<float>& b, int channel)
+    {
+        const int skip = (int) (0.1 * rate);
+        return b.getRMSLevel (channel, skip, b.getNumSamples() - skip);
+    };
+    const auto profile = [&] (const juce::AudioBuffer<float>& b)
+    { return fpAudio::analyse (b, rate, b.getNumSamples(), "render"); };
+
+    const auto open = render ("open", ", \"cabOn\": false");
+    const auto cab1 = render ("cab1", ", \"cab\": 1");
+    const auto cab3 = render ("cab3", ", \"cab\": 3");
+    const auto studio = render ("studio", ", \"cabMicMode\": true, \"micAType\": 8");
+    const auto silent = render ("silent", ", \"cabMicMode\": true, \"micAOn\": false");
+    const auto left = render ("left", ", \"cabMicMode\": true, \"micAPan\": -50");
+    ASSERT_GT (open.getNumSamples(), 9600);
+
+    // Top of the analysis range against 1 kHz: the cabinet takes 10 dB or more off.
+    const auto pOpen = profile (open), pCab1 = profile (cab1), pCab3 = profile (cab3),
+               pStudio = profile (studio);
+    ASSERT_TRUE (pOpen.valid && pCab1.valid && pCab3.valid && pStudio.valid);
+    const auto at = [] (const fpAudio::Profile& p, double hz)
+    {
+        size_t best = 0;
+        for (size_t k = 0; k < p.linked.size(); ++k)
+            if (std::abs (fpAudio::bandFrequency ((int) k) - hz)
+                < std::abs (fpAudio::bandFrequency ((int) best) - hz))
+                best = k;
+        return (double) p.linked[best];
+    };
+    EXPECT_LT (at (pCab1, 11000.0) - at (pCab1, 1000.0), at (pOpen, 11000.0) - at (pOpen, 1000.0) - 10.0);
+
+    const auto meanDifference = [] (const fpAudio::Profile& a, const fpAudio::Profile& b)
+    {
+        double d = 0.0;
+        for (size_t k = 0; k < a.linked.size(); ++k)
+            d += std::abs (a.linked[k] - b.linked[k]);
+        return d / (double) a.linked.size();
+    };
+    EXPECT_GT (meanDifference (pCab1, pCab3), 1.0);
+    EXPECT_GT (meanDifference (pCab1, pStudio), 0.5);
+
+    EXPECT_GT (rms (cab1, 0), 1e-3f);
+    EXPECT_LT (rms (silent, 0), 1e-7f);
+    EXPECT_LT (rms (silent, 1), 1e-7f);
+    EXPECT_GT (rms (left, 0), 1e-3f);
+    EXPECT_LT (rms (left, 1), 1e-7f);
 }

@@ -1,4 +1,5 @@
 #include "engine/cabinet/PlainCabinet.h"
+#include "engine/core/RealFft.h"
 #include "tests/engine/cabinet/CabinetFixtures.h"
 
 #include <gtest/gtest.h>
@@ -149,4 +150,33 @@ TEST (PlainCabinet, UnreadableWavIsReportedAndTheOthersStillPlay)
     // Preparing again with good files clears the report.
     EXPECT_TRUE (cab.prepare (48000.0, 64).wasOk());
     EXPECT_TRUE (cab.isComplete());
+}
+
+// The transform under the convolvers: forward then inverse returns the signal times its size,
+// and the spectrum of a cosine sits in its own bin.
+TEST (RealFft, RoundTripAndASingleBin)
+{
+    for (int size : { 4, 64, 256, 1024 })
+    {
+        fpAudio::RealFft fft;
+        fft.prepare (size);
+        const auto x = cabinetFixtures::noise (size, 1.0f, size);
+        std::vector<float> re ((size_t) fft.bins()), im ((size_t) fft.bins()), back ((size_t) size);
+        fft.forward (x.data(), re.data(), im.data());
+        fft.inverse (re.data(), im.data(), back.data());
+        for (int i = 0; i < size; ++i)
+            ASSERT_NEAR (back[(size_t) i] / (float) size, x[(size_t) i], 1e-5f) << size << " sample " << i;
+
+        if (size < 16)
+            continue;
+        std::vector<float> cosine ((size_t) size);
+        const int bin = size / 4 + 1; // neither DC nor Nyquist, where a cosine has full height
+        for (int i = 0; i < size; ++i)
+            cosine[(size_t) i] = (float) std::cos (2.0 * M_PI * bin * i / size);
+        fft.forward (cosine.data(), re.data(), im.data());
+        for (int k = 0; k < fft.bins(); ++k)
+            EXPECT_NEAR (std::hypot (re[(size_t) k], im[(size_t) k]), k == bin ? size / 2.0 : 0.0,
+                         1e-3 * size)
+                << size << " bin " << k;
+    }
 }
