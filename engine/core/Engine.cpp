@@ -63,8 +63,12 @@ void Engine::prepare (double sampleRate, int blockSize)
     // 2. Rate and oversampler.
     rate = sampleRate;
     maxBlock = blockSize;
+    if (oversamplerBlock != blockSize) // its buffers are kept while the block size stays
+    {
+        oversampler.initProcessing (static_cast<size_t> (blockSize));
+        oversamplerBlock = blockSize;
+    }
     oversampler.reset();
-    oversampler.initProcessing (static_cast<size_t> (blockSize));
 
     // 3. The microphone grid for this rate, shared with every engine at the same rate, and the
     // cabinet stage: the microphone cabinet and the five cabinet convolutions (step 10).
@@ -150,7 +154,11 @@ void Engine::prepare (double sampleRate, int blockSize)
     doublerPhase = chorusPhase = 0.0;
 
     // 13. Reverb.
-    reverb.setSampleRate (sampleRate);
+    if (reverbRate != sampleRate) // its delay lines are kept while the rate stays
+    {
+        reverb.setSampleRate (sampleRate);
+        reverbRate = sampleRate;
+    }
     reverb.reset();
 }
 

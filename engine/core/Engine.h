@@ -210,6 +210,7 @@ private:
 
     // ---- oversampling ----
     juce::dsp::Oversampling<float> oversampler;
+    int oversamplerBlock = 0; // the block size its buffers were sized for
 
     // ---- input ----
     std::array<Biquad, channels> inputHighPass{};
@@ -276,6 +277,7 @@ private:
     float delayToneMemo = -1.0f, delayLoopCoefficient = 0.0f;
     Buffer reverbInput; // 2 x block
     juce::Reverb reverb;
+    double reverbRate = 0.0; // the rate its delay lines were sized for
     std::array<Biquad, channels> reverbTone{};
     Ramp delayTime, delayMix, delayFeedback, delayTone, doubler, chorusMix, chorusRate, chorusDepth,
         reverbMix, preDelay, outputGain;

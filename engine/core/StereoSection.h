@@ -2,6 +2,8 @@
 
 #include "engine/core/Biquad.h"
 
+#include <algorithm>
+
 namespace fpAudio
 {
 
@@ -51,5 +53,34 @@ struct StereoSection
         return y;
     }
 };
+
+// Runs `len` samples (in place) through a cascade of `count` sections, every sample through
+// every section in order. The sections work on a diagonal wavefront, section k on sample t - k at
+// step t, so that the sections of one step are independent and overlap instead of each waiting
+// for the one before it; each section still sees its samples in order, so the result is that of
+// the plain sample-by-sample cascade.
+inline void runCascade (StereoSection* const* sections, int count, StereoSection::Pair* x, int len) noexcept
+{
+    constexpr int maxSections = 64;
+    if (count <= 0 || len <= 0)
+        return;
+    if (count > maxSections)
+    {
+        runCascade (sections, maxSections, x, len);
+        runCascade (sections + maxSections, count - maxSections, x, len);
+        return;
+    }
+    StereoSection::Pair carry[maxSections];
+    const int last = count - 1;
+    for (int t = 0; t < len + last; ++t)
+    {
+        const int high = std::min (last, t);
+        const int low = std::max (0, t - (len - 1));
+        for (int k = high; k >= low; --k)
+            carry[k] = sections[k]->process (k == 0 ? x[t] : carry[k - 1]);
+        if (t >= last)
+            x[t - last] = carry[last];
+    }
+}
 
 } // namespace fpAudio

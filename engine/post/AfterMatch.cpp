@@ -206,9 +206,9 @@ void Engine::matchChunk (float* const* ch, int start, int len, const Settings& s
         }
     }
 
-    // Sample by sample through the 40 sections, both channels in one packed pair, in double. A
-    // 0 dB section with cleared state passes its input unchanged (to rounding), so a band that is
-    // such on both channels is skipped.
+    // The 40 sections with both channels in one packed pair, in double. A 0 dB section with
+    // cleared state passes its input unchanged (to rounding), so a band that is such on both
+    // channels is skipped.
     std::array<StereoSection*, numEqBands> active{};
     int count = 0;
     for (size_t j = 0; j < numEqBands; ++j)
@@ -217,13 +217,14 @@ void Engine::matchChunk (float* const* ch, int start, int len, const Settings& s
     if (count == 0)
         return;
 
-    for (int i = start; i < start + len; ++i)
+    std::array<StereoSection::Pair, redesignInterval> x;
+    for (int i = 0; i < len; ++i)
+        x[static_cast<size_t> (i)] = StereoSection::Pair{ ch[0][start + i], ch[1][start + i] };
+    runCascade (active.data(), count, x.data(), len);
+    for (int i = 0; i < len; ++i)
     {
-        StereoSection::Pair x{ ch[0][i], ch[1][i] };
-        for (int a = 0; a < count; ++a)
-            x = active[static_cast<size_t> (a)]->process (x);
-        ch[0][i] = static_cast<float> (x[0]);
-        ch[1][i] = static_cast<float> (x[1]);
+        ch[0][start + i] = static_cast<float> (x[static_cast<size_t> (i)][0]);
+        ch[1][start + i] = static_cast<float> (x[static_cast<size_t> (i)][1]);
     }
 }
 

@@ -3,6 +3,8 @@
 #include "engine/input/CleanStage.h"
 #include "engine/neural/FactoryRigs.h"
 #include "engine/pedals/PedalBoard.h"
+#include "engine/pitch/Transpose.h"
+#include "engine/synth/GuitarSynth.h"
 #include "processor/SettingsSnapshot.h"
 #include "tools/svtool/AudioFiles.h"
 #include "tools/svtool/Commands.h"
@@ -16,6 +18,7 @@ namespace svtool
 namespace
 {
 constexpr int renderBlock = 512;
+constexpr int synthAmp = 8; // "Guitar synth" in the amp choice
 constexpr juce::int64 maxSettingsBytes = 1 << 20;
 
 // Reads SETTINGS.json, an object of parameter id -> number or true/false, over the defaults.
@@ -92,10 +95,12 @@ juce::AudioBuffer<float> routeInput (const juce::AudioBuffer<float>& file, int s
 } // namespace
 
 // svtool render [--settings SETTINGS.json] IN.wav OUT.wav: renders a file offline through the
-// engine's analog rig (gate, wah, main pedal, pedal board, the analog amplifier models or the
-// clean preamp, the cabinet or the microphone studio, the post-amplifier effects) with the settings'
-// parameter values (missing ids keep their defaults), and writes the stereo result, as long as the input, as
-// a 32-bit float WAV at the input's rate.
+// engine with the settings' parameter values (missing ids keep their defaults): the transpose,
+// then the analog rig (gate, wah, main pedal, pedal board, the analog amplifier models or the
+// clean preamp, the cabinet or the microphone studio) or, for amp 8 with the amplifier on, the
+// guitar-synth rig (wah, main pedal, pedal board, synthesizer voice), then the post-amplifier
+// effects. Writes the stereo result, as long as the input, as a 32-bit float WAV at the input's
+// rate.
 int renderCommand (const juce::StringArray& args)
 {
     juce::StringArray files;
@@ -119,10 +124,18 @@ int renderCommand (const juce::StringArray& args)
     fpAudio::SnapshotContext context;
     context.ampMode = true;
     const auto settings = fpAudio::makeSettings (values, context);
-    if (settings.ampOn && (settings.amp < 0 || settings.amp >= fpAudio::TubeAmplifier::voicings))
+    const auto voice = fpAudio::makeSynthSettings (values);
+    const bool synthRig = settings.ampOn && settings.amp == synthAmp;
+    if (settings.ampOn && !synthRig && (settings.amp < 0 || settings.amp >= fpAudio::TubeAmplifier::voicings))
         return fail (
-            "svtool render runs the analog amplifier models: \"amp\" must be 0 to 4 (or \"ampOn\" off), not "
+            "svtool render runs the analog amplifier models and the guitar synth: \"amp\" must be 0 to 4 "
+            "or 8 (or \"ampOn\" off), not "
             + juce::String (settings.amp) + ".");
+    // The control's value rounded half to even; the parameter already holds whole semitones.
+    const int transposeIndex = fpAudio::parameterIndex ("transpose");
+    const int semitones =
+        transposeIndex < 0 ? 0
+                           : static_cast<int> (std::nearbyint (values[static_cast<size_t> (transposeIndex)]));
 
     AudioFile input;
     if (!readAudioFile (files[0], input, error))
@@ -150,14 +163,24 @@ int renderCommand (const juce::StringArray& args)
         board->prepare (input.sampleRate, renderBlock, false);
     }
 
+    fpAudio::GuitarSynth synth;
+    synth.prepare (input.sampleRate);
+    svTools::PitchShifter shifter;
+    shifter.prepare (input.sampleRate);
+    bool shifting = false;
+
     const fpAudio::CorrectionCurves noCorrection{};
     const int n = audio.getNumSamples();
     for (int start = 0; start < n; start += renderBlock)
     {
         juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, start,
                                         std::min (renderBlock, n - start));
+        svTools::applyTranspose (shifter, shifting, block, block.getNumSamples(), semitones);
         engine->beginRecordedDiTone (settings);
-        fpAudio::cleanStage (*engine, rigs.get(), board.get(), block, settings, 0);
+        if (synthRig)
+            fpAudio::synthStage (*engine, rigs.get(), board.get(), synth, block, settings, voice, 0);
+        else
+            fpAudio::cleanStage (*engine, rigs.get(), board.get(), block, settings, 0);
         engine->afterMatch (block, settings, noCorrection, false);
     }
 

@@ -63,6 +63,24 @@ TEST (EngineFrame, SecondPrepareClearsEveryTail)
     post (e, guitarish (24000), s);
     e.prepare (rate, 256);
     EXPECT_TRUE (allZero (post (e, Stereo (96000), s)));
+
+    // The same through the whole rig with the amplifier off (a linear path): the oversampler's
+    // filters, the cabinet and the gate start from silence too.
+    auto rig = s;
+    rig.ampOn = false;
+    rig.gateOn = true;
+    const auto whole = [&] (const Stereo& x)
+    {
+        return runBlocks (x, 256,
+                          [&] (juce::AudioBuffer<float>& b)
+                          {
+                              fpAudio::cleanStage (e, nullptr, nullptr, b, rig, 0);
+                              e.afterMatch (b, rig, flatCurves(), false);
+                          });
+    };
+    whole (guitarish (24000));
+    e.prepare (rate, 256);
+    EXPECT_TRUE (allZero (whole (Stereo (48000))));
 }
 
 // A change of DI-fit tone clears the tails and mutes for 50 ms, then fades in linearly over
