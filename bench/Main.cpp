@@ -10,6 +10,7 @@ namespace bench
 void groupFilters();
 void groupAnalysis();
 void groupPitch();
+void groupPedals();
 void groupNeural();
 void groupEngine();
 void groupAmp();
@@ -23,6 +24,7 @@ const bench::Group groups[] = {
     { "filters", bench::groupFilters },
     { "analysis", bench::groupAnalysis },
     { "pitch", bench::groupPitch },
+    { "pedals", bench::groupPedals },
     { "neural", bench::groupNeural },
     { "engine", bench::groupEngine },
     { "amp", bench::groupAmp },

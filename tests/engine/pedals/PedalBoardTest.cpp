@@ -285,23 +285,25 @@ TEST (PedalBoard, TypeChangeStartsTheNewPedalAsFresh)
 // start-up transient (a cold network would ring while its histories fill).
 TEST (PedalBoard, CapturedPedalsStartWarm)
 {
-    for (int type : { 1, 4, 5 })
-        for (int before : { type, 2, 6 })
-        {
-            PedalBoard board (captures().source());
-            board.prepare (rate, block, false);
-            const int switchAt = 4 * block;
-            juce::AudioBuffer<float> silence (2, 24 * block);
-            silence.clear();
-            run (board, silence, withSlot (8, before),
-                 [&] (int start, Settings& k) { k.slots[6].type = start < switchAt ? before : type; });
-            const int from = before == type ? 0 : switchAt;
-            const float settled = silence.getSample (0, silence.getNumSamples() - 1);
-            float worst = 0.0f;
-            for (int i = from; i < silence.getNumSamples(); ++i)
-                worst = std::max (worst, std::abs (silence.getSample (0, i) - settled));
-            EXPECT_LT (worst, 1e-6f) << before << " -> " << type;
-        }
+    for (bool shipped : { false, true })
+        for (int type : { 1, 4, 5 })
+            for (int before : { type, 2, 6 })
+            {
+                auto board = shipped ? std::make_unique<PedalBoard>()
+                                     : std::make_unique<PedalBoard> (captures().source());
+                board->prepare (rate, block, false);
+                const int switchAt = 4 * block;
+                juce::AudioBuffer<float> silence (2, 24 * block);
+                silence.clear();
+                run (*board, silence, withSlot (8, before),
+                     [&] (int start, Settings& k) { k.slots[6].type = start < switchAt ? before : type; });
+                const int from = before == type ? 0 : switchAt;
+                const float settled = silence.getSample (0, silence.getNumSamples() - 1);
+                float worst = 0.0f;
+                for (int i = from; i < silence.getNumSamples(); ++i)
+                    worst = std::max (worst, std::abs (silence.getSample (0, i) - settled));
+                EXPECT_LT (worst, 1e-6f) << (shipped ? "shipped " : "fixture ") << before << " -> " << type;
+            }
 }
 
 // The fixture's captures do start differently cold and warm, so the test above can tell.
