@@ -18,7 +18,28 @@ bool isFinite (float x) noexcept
     return std::isfinite (x);
 }
 
-constexpr int kernelInterval = 32; // samples between kernel re-interpolations
+// The grid neighbours of a placement and their bilinear weights: (d0, p0), (d0, p0 + 1),
+// (d0 + 1, p0), (d0 + 1, p0 + 1).
+struct Neighbours
+{
+    int d0, p0;
+    float weight[4];
+
+    Neighbours (float position, float distance) noexcept
+    {
+        const float P = std::clamp (position, 0.0f, 1.0f) * 5.0f;
+        const float D = std::clamp (distance, 0.0f, 1.0f) * 2.0f;
+        p0 = std::min ((int) P, 4);
+        d0 = std::min ((int) D, 1);
+        const float fp = P - (float) p0, fd = D - (float) d0;
+        weight[0] = (1.0f - fp) * (1.0f - fd);
+        weight[1] = fp * (1.0f - fd);
+        weight[2] = fd * (1.0f - fp);
+        weight[3] = fp * fd;
+    }
+    int distanceStep (int j) const noexcept { return d0 + j / 2; }
+    int positionStep (int j) const noexcept { return p0 + j % 2; }
+};
 } // namespace
 
 std::array<float, 2> MicCabinet::panGains (float pan) noexcept
@@ -39,12 +60,18 @@ void MicCabinet::prepare (double rate, std::shared_ptr<const MicGridSet> origina
     // Room for the longest kernel in each of the four filters.
     convolver.prepare (2, kernelInterval,
                        std::vector<std::vector<float>> (4, std::vector<float> (maxTaps, 0.0f)));
+    const size_t spectrumValues =
+        (size_t) convolver.tailPartitionsFor (maxTaps) * (size_t) convolver.binsPerPartition();
     const int placementLength = (int) std::floor (0.010666666666666666 * rate);
     const int shortLength = (int) std::floor (0.016 * rate);
     for (auto& s : slots)
     {
         s.kernel.assign (maxTaps, 0.0f);
         s.previousKernel.assign (maxTaps, 0.0f);
+        s.placementRe.assign (spectrumValues * micVariantsPerType, 0.0f);
+        s.placementIm.assign (spectrumValues * micVariantsPerType, 0.0f);
+        for (auto* v : { &s.previousRe, &s.previousIm, &s.spectrumRe, &s.spectrumIm })
+            v->assign (spectrumValues, 0.0f);
         s.position.setLength (placementLength);
         s.distance.setLength (placementLength);
         s.gain.setLength (shortLength);
@@ -78,6 +105,7 @@ void MicCabinet::clearState() noexcept
         s.crossfade.setCurrentAndTarget (1.0f);
         std::fill (s.kernel.begin(), s.kernel.end(), 0.0f);
         std::fill (s.previousKernel.begin(), s.previousKernel.end(), 0.0f);
+        s.placementReady.fill (false);
         s.stepSamplesLeft = 0;
     }
     resetPending = true;
@@ -95,13 +123,9 @@ void MicCabinet::makeKernel (Slot& slot, const MicGridBank* bank, int taps) noex
     if (bank == nullptr || taps < 1 || taps > maxTaps)
         return;
 
-    const float P = std::clamp (position, 0.0f, 1.0f) * 5.0f;
-    const float D = std::clamp (distance, 0.0f, 1.0f) * 2.0f;
-    const int p0 = std::min ((int) P, 4), d0 = std::min ((int) D, 1);
-    const float fp = P - (float) p0, fd = D - (float) d0;
-    const float w00 = (1.0f - fp) * (1.0f - fd), w01 = fp * (1.0f - fd);
-    const float w10 = fd * (1.0f - fp), w11 = fp * fd;
-    const float* r00 = bank->response (slot.speaker, slot.type, d0, p0);
+    const Neighbours n (position, distance);
+    const float w00 = n.weight[0], w01 = n.weight[1], w10 = n.weight[2], w11 = n.weight[3];
+    const float* r00 = bank->response (slot.speaker, slot.type, n.d0, n.p0);
     const float* r01 = r00 + taps;
     const float* r10 = r00 + (size_t) numMicPositions * (size_t) taps;
     const float* r11 = r10 + taps;
@@ -130,6 +154,8 @@ void MicCabinet::prepareSlot (Slot& s, const MicSlotSettings& settings, const Mi
         if (!resetPending)
         {
             std::copy (s.kernel.begin(), s.kernel.end(), s.previousKernel.begin());
+            convolver.tailSpectra (s.previousKernel.data(), bank.taps, true, s.previousRe.data(),
+                                   s.previousIm.data());
             s.crossfade.setCurrentAndTarget (0.0f);
             if (s.crossfade.lengthInSamples() < 1)
                 s.crossfade.setCurrentAndTarget (1.0f);
@@ -139,6 +165,7 @@ void MicCabinet::prepareSlot (Slot& s, const MicSlotSettings& settings, const Mi
         s.bank = &bank;
         s.type = type;
         s.speaker = speaker;
+        s.placementReady.fill (false);
         s.usedPosition = s.usedDistance = s.usedCrossfade = -1.0f;
     }
 
@@ -156,9 +183,9 @@ void MicCabinet::prepareSlot (Slot& s, const MicSlotSettings& settings, const Mi
         s.pan.setCurrentAndTarget (pan);
         s.crossfade.setCurrentAndTarget (1.0f);
         s.stepSamplesLeft = 0;
+        s.placementReady.fill (false);
         makeKernel (s, &bank, bank.taps);
-        const int index = &s == &slots[0] ? 0 : 1;
-        convolver.setFilterReversed (2 * index, s.kernel.data(), bank.taps);
+        loadKernel (&s == &slots[0] ? 0 : 1, bank.taps);
         return;
     }
     if (position != s.receivedPosition || distance != s.receivedDistance)
@@ -169,6 +196,49 @@ void MicCabinet::prepareSlot (Slot& s, const MicSlotSettings& settings, const Mi
     }
     s.gain.setTarget (gain);
     s.pan.setTarget (pan);
+}
+
+void MicCabinet::loadKernel (int index, int taps) noexcept
+{
+    auto& s = slots[(size_t) index];
+    if (s.bank == nullptr)
+        return;
+    const size_t values = (size_t) convolver.tailPartitionsFor (taps) * (size_t) convolver.binsPerPartition();
+    const size_t stride = s.previousRe.size();
+    const Neighbours n (s.usedPosition, s.usedDistance);
+    float* re = s.spectrumRe.data();
+    float* im = s.spectrumIm.data();
+    std::fill (re, re + values, 0.0f);
+    std::fill (im, im + values, 0.0f);
+    for (int j = 0; j < 4; ++j)
+    {
+        const float w = n.weight[j];
+        if (w == 0.0f)
+            continue;
+        const int d = n.distanceStep (j), p = n.positionStep (j);
+        const size_t at = (size_t) (d * numMicPositions + p);
+        float* placementRe = s.placementRe.data() + at * stride;
+        float* placementIm = s.placementIm.data() + at * stride;
+        if (!s.placementReady[at])
+        {
+            convolver.tailSpectra (s.bank->response (s.speaker, s.type, d, p), taps, false, placementRe,
+                                   placementIm);
+            s.placementReady[at] = true;
+        }
+        for (size_t k = 0; k < values; ++k)
+        {
+            re[k] += w * placementRe[k];
+            im[k] += w * placementIm[k];
+        }
+    }
+    const float x = s.usedCrossfade;
+    if (x != 1.0f)
+        for (size_t k = 0; k < values; ++k)
+        {
+            re[k] = s.previousRe[k] + x * (re[k] - s.previousRe[k]);
+            im[k] = s.previousIm[k] + x * (im[k] - s.previousIm[k]);
+        }
+    convolver.setFilter (2 * index, s.kernel.data(), taps, re, im);
 }
 
 void MicCabinet::advanceSlot (int index, bool rebuild, int taps) noexcept
@@ -189,7 +259,7 @@ void MicCabinet::advanceSlot (int index, bool rebuild, int taps) noexcept
         // The running kernel becomes the one blended out; the new one takes its place.
         convolver.swapFilters (2 * index, 2 * index + 1);
         makeKernel (s, s.bank, taps);
-        convolver.setFilterReversed (2 * index, s.kernel.data(), taps);
+        loadKernel (index, taps);
         s.stepSamplesLeft = kernelInterval;
     }
 }

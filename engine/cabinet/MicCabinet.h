@@ -31,6 +31,7 @@ class MicCabinet
 {
 public:
     static constexpr int maxTaps = 8192;
+    static constexpr int kernelInterval = 32; // samples between kernel re-interpolations
 
     struct Slot
     {
@@ -47,6 +48,13 @@ public:
         // output to the new one's, so a kernel that changes in 32-sample steps still gives a
         // continuous output.
         int stepSamplesLeft = 0;
+        // The convolution spectra of the 18 placements of the slot's bank, type and speaker
+        // (each transformed when first needed) and of previousKernel: a kernel's spectra are the
+        // same blend of these as the kernel is of its responses, so a rebuild needs no FFT.
+        std::vector<float> placementRe, placementIm;
+        std::array<bool, micVariantsPerType> placementReady{};
+        std::vector<float> previousRe, previousIm;
+        std::vector<float> spectrumRe, spectrumIm; // the kernel's spectra being built
     };
 
     // Takes over both grid sets (either may be empty), sizes everything and resets all state.
@@ -78,6 +86,8 @@ private:
     std::shared_ptr<const MicGridSet> originalGrid, privateGrid;
     std::array<Slot, 2> slots;
     void advanceSlot (int index, bool rebuild, int taps) noexcept;
+    // Hands slot `index`'s kernel (just built by makeKernel) to its convolution.
+    void loadKernel (int index, int taps) noexcept;
 
     // The convolutions of the two microphones: filter 2i is slot i's kernel, 2i + 1 the kernel
     // it had before its last rebuild.

@@ -28,13 +28,15 @@ void SharedInputConvolver::prepare (int numChannels, int partitionSize,
         f.headReversed.assign ((size_t) partition, 0.0f);
         for (int k = 0; k < std::min (length, partition); ++k)
             f.headReversed[(size_t) (partition - 1 - k)] = h[(size_t) k];
-        f.tailPartitions = f.capacity = std::max (0, (length + partition - 1) / partition - 1);
+        f.tailPartitions = f.capacity = tailPartitionsFor (length);
         f.re.assign ((size_t) f.tailPartitions * (size_t) bins, 0.0f);
         f.im.assign (f.re.size(), 0.0f);
         for (int p = 0; p < f.tailPartitions; ++p)
         {
             const int start = (p + 1) * partition;
-            transformPartition (f, p, h.data() + start, std::min (partition, length - start));
+            transformPartition (h.data() + start, std::min (partition, length - start),
+                                f.re.data() + (size_t) p * (size_t) bins,
+                                f.im.data() + (size_t) p * (size_t) bins);
         }
         f.tail.assign ((size_t) (channels * partition), 0.0f);
         longest = std::max (longest, f.tailPartitions);
@@ -49,12 +51,10 @@ void SharedInputConvolver::prepare (int numChannels, int partitionSize,
     reset();
 }
 
-void SharedInputConvolver::transformPartition (Filter& f, int p, const float* taps, int count) noexcept
+void SharedInputConvolver::transformPartition (const float* taps, int count, float* re, float* im) noexcept
 {
     std::fill (timeScratch.begin(), timeScratch.end(), 0.0f);
     std::copy (taps, taps + count, timeScratch.begin());
-    float* re = f.re.data() + (size_t) p * (size_t) bins;
-    float* im = f.im.data() + (size_t) p * (size_t) bins;
     fft.forward (timeScratch.data(), re, im);
     // The inverse transform is unscaled; the filter carries the 1 / (2P).
     const float inverseScale = 1.0f / (float) (2 * partition);
@@ -65,26 +65,35 @@ void SharedInputConvolver::transformPartition (Filter& f, int p, const float* ta
     }
 }
 
-void SharedInputConvolver::setFilterReversed (int index, const float* reversed, int length) noexcept
+void SharedInputConvolver::tailSpectra (const float* taps, int length, bool reversed, float* re,
+                                        float* im) noexcept
 {
     assert (partition <= 1024);
+    float block[1024];
+    const int parts = tailPartitionsFor (length);
+    for (int p = 0; p < parts; ++p)
+    {
+        const int start = (p + 1) * partition;
+        const int count = std::min ({ partition, length - start, (int) std::size (block) });
+        for (int k = 0; k < count; ++k)
+            block[k] = reversed ? taps[length - 1 - (start + k)] : taps[start + k];
+        transformPartition (block, count, re + (size_t) p * (size_t) bins, im + (size_t) p * (size_t) bins);
+    }
+}
+
+void SharedInputConvolver::setFilter (int index, const float* reversed, int length, const float* re,
+                                      const float* im) noexcept
+{
     auto& f = filters[(size_t) index];
     length = std::clamp (length, 0, (f.capacity + 1) * partition);
-    // Tap k of the filter is reversed[length - 1 - k].
     std::fill (f.headReversed.begin(), f.headReversed.end(), 0.0f);
     const int head = std::min (length, partition);
     for (int k = 0; k < head; ++k)
         f.headReversed[(size_t) (partition - 1 - k)] = reversed[length - 1 - k];
-    f.tailPartitions = std::max (0, (length + partition - 1) / partition - 1);
-    float taps[1024];
-    for (int p = 0; p < f.tailPartitions; ++p)
-    {
-        const int start = (p + 1) * partition;
-        const int count = std::min ({ partition, length - start, (int) std::size (taps) });
-        for (int k = 0; k < count; ++k)
-            taps[k] = reversed[length - 1 - (start + k)];
-        transformPartition (f, p, taps, count);
-    }
+    f.tailPartitions = tailPartitionsFor (length);
+    const size_t values = (size_t) f.tailPartitions * (size_t) bins;
+    std::copy (re, re + values, f.re.begin());
+    std::copy (im, im + values, f.im.begin());
     f.tailValid = false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/RealFft.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -33,11 +34,25 @@ public:
     // Samples of the current partition already taken in (0 at a partition boundary).
     int partitionPosition() const noexcept { return position; }
 
-    // Replaces filter `index` by `length` taps given time-reversed (reversed[length - 1 - k] is
-    // tap k), at most as long as the response it was prepared with. Exact only at a partition
-    // boundary (partitionPosition() == 0): the filter then applies from the next sample on. No
-    // allocation; audio-thread safe.
-    void setFilterReversed (int index, const float* reversed, int length) noexcept;
+    // The number of spectrum partitions (beyond the first, time-domain one) and of bins per
+    // partition that a filter of `length` taps has.
+    int tailPartitionsFor (int length) const noexcept
+    {
+        return std::max (0, (length + partition - 1) / partition - 1);
+    }
+    int binsPerPartition() const noexcept { return bins; }
+
+    // The tail spectra of `length` taps (time-reversed when `reversed`: taps[length - 1 - k] is
+    // tap k) into re and im, tailPartitionsFor(length) x binsPerPartition() values each, in the
+    // form the filters hold them. Spectra are linear in the taps, so a caller may blend spectra
+    // it keeps instead of transforming a blended response. No allocation.
+    void tailSpectra (const float* taps, int length, bool reversed, float* re, float* im) noexcept;
+
+    // Replaces filter `index` by `length` taps given time-reversed and their tail spectra (as
+    // tailSpectra gives them), at most as long as the response it was prepared with. Exact only at
+    // a partition boundary (partitionPosition() == 0): the filter then applies from the next
+    // sample on. No allocation; audio-thread safe.
+    void setFilter (int index, const float* reversed, int length, const float* re, const float* im) noexcept;
 
     // Exchanges two filters (their taps, spectra and rendered tails). No allocation.
     void swapFilters (int a, int b) noexcept { std::swap (filters[(size_t) a], filters[(size_t) b]); }
@@ -60,7 +75,7 @@ private:
     };
 
     void finishPartition() noexcept;
-    void transformPartition (Filter& f, int p, const float* taps, int count) noexcept;
+    void transformPartition (const float* taps, int count, float* re, float* im) noexcept;
     void renderTail (Filter& f) noexcept;
 
     int channels = 0, partition = 0, bins = 0, position = 0;

@@ -1,5 +1,6 @@
 #include "engine/core/RealFft.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <utility>
@@ -80,8 +81,37 @@ void RealFft::complexTransform (bool inverse) noexcept
         std::swap (im[a], im[b]);
     }
     const float* twiddleIm = inverse ? stageImInverse.data() : stageIm.data();
+    // The first two stages have twiddles 1 and -i (i for the inverse): no multiplications.
+    for (int a = 0; a < half; a += 2)
+    {
+        const float tr = re[a + 1], ti = im[a + 1];
+        re[a + 1] = re[a] - tr;
+        im[a + 1] = im[a] - ti;
+        re[a] += tr;
+        im[a] += ti;
+    }
+    if (half >= 4)
+    {
+        const float sign = inverse ? -1.0f : 1.0f;
+        for (int a = 0; a < half; a += 4)
+        {
+            float tr = re[a + 2], ti = im[a + 2];
+            re[a + 2] = re[a] - tr;
+            im[a + 2] = im[a] - ti;
+            re[a] += tr;
+            im[a] += ti;
+            tr = sign * im[a + 3];
+            ti = -sign * re[a + 3];
+            re[a + 3] = re[a + 1] - tr;
+            im[a + 3] = im[a + 1] - ti;
+            re[a + 1] += tr;
+            im[a + 1] += ti;
+        }
+    }
     size_t offset = 0;
-    for (int span = 1; span < half; span <<= 1)
+    for (int span = 1; span < std::min (half, 4); span <<= 1)
+        offset += (size_t) span;
+    for (int span = 4; span < half; span <<= 1)
     {
         const float* wr = stageRe.data() + offset;
         const float* wi = twiddleIm + offset;

@@ -8,17 +8,6 @@ namespace fpAudio
 {
 namespace
 {
-// The captured main pedal: for pedal types 1, 4 and 5 the factory rigs' pedal model runs with
-// input gain dbToGain(12 * (pedalDrive - 0.5)), output gain 1 and the tone index. A capture that
-// is not loaded leaves the block to the pedal controls alone.
-void runNeuralPedal (FactoryRigs* rigs, juce::AudioBuffer<float>& buffer, const Settings& s,
-                     int tone) noexcept
-{
-    if (rigs == nullptr || !s.pedalOn || (s.pedal != 1 && s.pedal != 4 && s.pedal != 5))
-        return;
-    rigs->processPedalOnly (s.pedal, buffer, tone, dbToGain (12.0f * (s.pedalDrive - 0.5f)), 1.0f);
-}
-
 // The board's eleven extra slots with the block's settings and the tone index.
 void runPedalBoard (PedalBoard* board, juce::AudioBuffer<float>& buffer, const Settings& s, int tone) noexcept
 {
@@ -36,7 +25,7 @@ void cleanFrame (Engine& engine, FactoryRigs* rigs, PedalBoard* board, juce::Aud
         engine.gateCapturedInput (buffer, s, true);
         engine.processWahOnly (buffer, s);
         buffer.applyGain (inputGain);
-        runNeuralPedal (rigs, buffer, s, tone);
+        runCapturedMainPedal (rigs, buffer, s, tone);
         engine.processPedalControls (buffer, s);
         runPedalBoard (board, buffer, s, tone);
         engine.shapeCapturedRig (buffer, s);
@@ -50,7 +39,7 @@ void cleanFrame (Engine& engine, FactoryRigs* rigs, PedalBoard* board, juce::Aud
 
     engine.gateCapturedInput (buffer, s, false);
     buffer.applyGain (inputGain);
-    runNeuralPedal (rigs, buffer, s, tone);
+    runCapturedMainPedal (rigs, buffer, s, tone);
     engine.processPedalControls (buffer, s);
     runPedalBoard (board, buffer, s, tone);
 
@@ -65,39 +54,36 @@ void cleanFrame (Engine& engine, FactoryRigs* rigs, PedalBoard* board, juce::Aud
 }
 } // namespace
 
+void runCapturedMainPedal (FactoryRigs* rigs, juce::AudioBuffer<float>& buffer, const Settings& s,
+                           int tone) noexcept
+{
+    if (rigs == nullptr || !s.pedalOn || (s.pedal != 1 && s.pedal != 4 && s.pedal != 5))
+        return;
+    rigs->processPedalOnly (s.pedal, buffer, tone, dbToGain (12.0f * (s.pedalDrive - 0.5f)), 1.0f);
+}
+
 void cleanStage (Engine& engine, FactoryRigs* rigs, PedalBoard* board, juce::AudioBuffer<float>& buffer,
                  const Settings& settings, int tone) noexcept
 {
-    if (engine.maximumBlockSize() <= 0 || buffer.getNumChannels() == 0)
-    {
-        buffer.clear();
-        return;
-    }
-    juce::ScopedNoDenormals noDenormals;
-    engine.forEachFrame (buffer, [&] (juce::AudioBuffer<float>& frame)
-                         { cleanFrame (engine, rigs, board, frame, settings, tone); });
+    forEachRigFrame (engine, buffer,
+                     [&] (juce::AudioBuffer<float>& frame)
+                     { cleanFrame (engine, rigs, board, frame, settings, tone); });
 }
 
 void synthStage (Engine& engine, FactoryRigs* rigs, PedalBoard* board, GuitarSynth& synth,
                  juce::AudioBuffer<float>& buffer, const Settings& settings,
                  const SynthSettings& synthSettings, int tone) noexcept
 {
-    if (engine.maximumBlockSize() <= 0 || buffer.getNumChannels() == 0)
-    {
-        buffer.clear();
-        return;
-    }
-    juce::ScopedNoDenormals noDenormals;
-    engine.forEachFrame (buffer,
-                         [&] (juce::AudioBuffer<float>& frame)
-                         {
-                             frame.applyGain (dbToGain (settings.input));
-                             engine.processWahOnly (frame, settings);
-                             runNeuralPedal (rigs, frame, settings, tone);
-                             engine.processPedalControls (frame, settings);
-                             runPedalBoard (board, frame, settings, tone);
-                             synth.process (frame, frame.getNumSamples(), synthSettings);
-                         });
+    forEachRigFrame (engine, buffer,
+                     [&] (juce::AudioBuffer<float>& frame)
+                     {
+                         frame.applyGain (dbToGain (settings.input));
+                         engine.processWahOnly (frame, settings);
+                         runCapturedMainPedal (rigs, frame, settings, tone);
+                         engine.processPedalControls (frame, settings);
+                         runPedalBoard (board, frame, settings, tone);
+                         synth.process (frame, frame.getNumSamples(), synthSettings);
+                     });
 }
 
 } // namespace fpAudio

@@ -9,6 +9,26 @@ class FactoryRigs;
 class GuitarSynth;
 class PedalBoard;
 
+// The captured main pedal: for pedal types 1, 4 and 5 with the pedal on, the bank's pedal model
+// with input gain dbToGain(12 * (pedalDrive - 0.5)), output gain 1 and the tone index. A null
+// bank, or a capture that is not loaded, leaves the block alone. Audio-thread safe.
+void runCapturedMainPedal (FactoryRigs* rigs, juce::AudioBuffer<float>& buffer, const Settings& s,
+                           int tone) noexcept;
+
+// Runs `frame` over the buffer in frames of at most the engine's prepared size, with denormals
+// off; an engine that is not prepared (or a buffer without channels) gives silence.
+template <typename Frame>
+void forEachRigFrame (Engine& engine, juce::AudioBuffer<float>& buffer, Frame&& frame) noexcept
+{
+    if (engine.maximumBlockSize() <= 0 || buffer.getNumChannels() == 0)
+    {
+        buffer.clear();
+        return;
+    }
+    juce::ScopedNoDenormals noDenormals;
+    engine.forEachFrame (buffer, frame);
+}
+
 // The whole analog or clean-preamp rig for one block, in place. With the amplifier off and a
 // clean gain above 0 dB it runs the clean preamp (gate with input high-pass, wah, input gain,
 // the main pedal, the pedal board, the tone shaping, the cabinet, the bandwidth low-pass and

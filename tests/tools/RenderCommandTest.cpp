@@ -1,5 +1,6 @@
 #include "engine/analysis/Analysis.h"
 #include "engine/core/BandGrid.h"
+#include "engine/neural/FactoryRigs.h"
 #include "tests/tools/SvtoolTestSupport.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -74,7 +75,7 @@ TEST (SvtoolRender, EachAnalogVoicingRendersADistinctFiniteClippedTake)
             "{ \"amp\": " + juce::String (voicing)
                 + ", \"output\": 6, \"master\": 1, \"input\": 12, \"eq750\": 9, \"eq2200\": 9 }");
         const auto out = temp.dir.getChildFile ("out" + juce::String (voicing) + ".wav");
-        const auto run = svtoolTest::svtool ({ "render", "--settings", settings.getFullPathName(),
+        const auto run = svtoolTest::svtool ({ "render", "--analog", "--settings", settings.getFullPathName(),
                                                take.getFullPathName(), out.getFullPathName() });
         ASSERT_EQ (run.exitCode, 0) << run.err;
 
@@ -159,13 +160,15 @@ TEST (SvtoolRender, FailsWithOneLineForBadSettingsAndFiles)
         const char* json;
         const char* says;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         { "unknown", "{ \"loudness\": 3 }", "not a parameter id" },
         { "text", "{ \"drive\": \"high\" }", "not a number or true/false" },
         { "array", "[ 1, 2 ]", "one JSON object" },
         { "broken", "{ \"drive\": ", "not valid JSON" },
-        { "neural", "{ \"amp\": 6 }", "analog amplifier models" },
     };
+    // Amp 6 has no analog model: it renders only through its capture, where that is embedded.
+    if (fpAudio::FactoryRigs::embeddedFile (8).first == nullptr)
+        cases.push_back ({ "neural", "{ \"amp\": 6 }", "analog amplifier models" });
     for (const auto& c : cases)
     {
         const auto settings = writeSettings (temp.dir, juce::String (c.name) + ".json", c.json);
@@ -198,7 +201,7 @@ TEST (SvtoolRender, CabinetAndMicrophoneIdsShapeTheRender)
     {
         const auto settings = writeSettings (temp.dir, name + ".json", "{ " + dry + ids + " }");
         const auto out = temp.dir.getChildFile (name + ".wav");
-        const auto run = svtoolTest::svtool ({ "render", "--settings", settings.getFullPathName(),
+        const auto run = svtoolTest::svtool ({ "render", "--analog", "--settings", settings.getFullPathName(),
                                                take.getFullPathName(), out.getFullPathName() });
         EXPECT_EQ (run.exitCode, 0) << run.err;
         return readWav (out, rate);
@@ -250,4 +253,42 @@ TEST (SvtoolRender, CabinetAndMicrophoneIdsShapeTheRender)
     EXPECT_LT (rms (silent, 1), 1e-7f);
     EXPECT_GT (rms (left, 0), 1e-3f);
     EXPECT_LT (rms (left, 1), 1e-7f);
+}
+
+// With a captured amplifier embedded, amp 1 renders through the capture: a different sound from
+// the analog voicing of the same index, finite and inside the output clip.
+TEST (SvtoolRender, CapturedAmpRendersThroughItsCapture)
+{
+    if (fpAudio::FactoryRigs::embeddedFile (2).first == nullptr)
+        GTEST_SKIP() << "JCM800Head.svmodel is not embedded";
+    svtoolTest::TempFolder temp;
+    const auto take = makeTake (temp.dir);
+    const auto settings = writeSettings (temp.dir, "amp1.json", "{ \"amp\": 1 }");
+    const auto render = [&] (const juce::String& name, bool analog)
+    {
+        const auto out = temp.dir.getChildFile (name + ".wav");
+        juce::StringArray args{ "render" };
+        if (analog)
+            args.add ("--analog");
+        args.addArray (
+            { "--settings", settings.getFullPathName(), take.getFullPathName(), out.getFullPathName() });
+        const auto run = svtoolTest::svtool (args);
+        EXPECT_EQ (run.exitCode, 0) << run.err;
+        double rate = 0.0;
+        return readWav (out, rate);
+    };
+    const auto captured = render ("captured", false);
+    const auto analog = render ("analog", true);
+    ASSERT_EQ (captured.getNumSamples(), analog.getNumSamples());
+    double difference = 0.0, energy = 0.0;
+    for (int i = 0; i < captured.getNumSamples(); ++i)
+    {
+        const float v = captured.getSample (0, i);
+        ASSERT_TRUE (std::isfinite (v));
+        EXPECT_LE (std::abs (v), 0.98f);
+        difference += std::abs (v - analog.getSample (0, i));
+        energy += std::abs (v);
+    }
+    EXPECT_GT (energy, 0.0);
+    EXPECT_GT (difference, 0.05 * energy);
 }

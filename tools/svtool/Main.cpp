@@ -27,8 +27,8 @@ const svtool::CommandEntry commands[] = {
     { "model-check", "model-check FILE.svmodel   loads a model file: \"ok\" and its topology, or the reason",
       svtool::modelCheckCommand },
     { "render",
-      "render --settings SETTINGS.json IN.wav OUT.wav   renders a file through the analog rig and the "
-      "effects",
+      "render [--analog] --settings SETTINGS.json IN.wav OUT.wav   renders a file through the rig "
+      "(captured, or analog with --analog or where no capture is embedded) and the effects",
       svtool::renderCommand },
 };
 

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/JsonText.h"
 #include "engine/input/CleanStage.h"
+#include "engine/input/NeuralRigStage.h"
 #include "engine/neural/FactoryRigs.h"
 #include "engine/pedals/PedalBoard.h"
 #include "engine/pitch/Transpose.h"
@@ -94,26 +95,31 @@ juce::AudioBuffer<float> routeInput (const juce::AudioBuffer<float>& file, int s
 }
 } // namespace
 
-// svtool render [--settings SETTINGS.json] IN.wav OUT.wav: renders a file offline through the
-// engine with the settings' parameter values (missing ids keep their defaults): the transpose,
-// then the analog rig (gate, wah, main pedal, pedal board, the analog amplifier models or the
-// clean preamp, the cabinet or the microphone studio) or, for amp 8 with the amplifier on, the
-// guitar-synth rig (wah, main pedal, pedal board, synthesizer voice), then the post-amplifier
-// effects. Writes the stereo result, as long as the input, as a 32-bit float WAV at the input's
-// rate.
+// svtool render [--analog] [--settings SETTINGS.json] IN.wav OUT.wav: renders a file offline
+// through the engine with the settings' parameter values (missing ids keep their defaults): the
+// transpose, then, with the amplifier on, for amp 8 the guitar-synth rig (wah, main pedal, pedal
+// board, synthesizer voice), for amps 1 to 7 the captured rig when its capture (and the main
+// pedal's) is embedded and --analog is not given (gate, wah, main pedal, pedal board, the captured
+// amplifier, tone shaping, the cabinet unless the capture is a full rig), otherwise the analog rig
+// (gate, wah, main pedal, pedal board, the analog amplifier models or the clean preamp, the
+// cabinet or the microphone studio), then the post-amplifier effects. Writes the stereo result, as long as
+// the input, as a 32-bit float WAV at the input's rate.
 int renderCommand (const juce::StringArray& args)
 {
     juce::StringArray files;
     juce::String settingsPath;
+    bool analogOnly = false;
     for (int i = 0; i < args.size(); ++i)
     {
         if (args[i] == "--settings" && i + 1 < args.size())
             settingsPath = args[++i];
+        else if (args[i] == "--analog")
+            analogOnly = true;
         else
             files.add (args[i]);
     }
     if (files.size() != 2)
-        return fail ("usage: svtool render --settings SETTINGS.json IN.wav OUT.wav");
+        return fail ("usage: svtool render [--analog] --settings SETTINGS.json IN.wav OUT.wav");
 
     auto values = fpAudio::defaultParameterValues();
     juce::String error;
@@ -126,11 +132,34 @@ int renderCommand (const juce::StringArray& args)
     const auto settings = fpAudio::makeSettings (values, context);
     const auto voice = fpAudio::makeSynthSettings (values);
     const bool synthRig = settings.ampOn && settings.amp == synthAmp;
-    if (settings.ampOn && !synthRig && (settings.amp < 0 || settings.amp >= fpAudio::TubeAmplifier::voicings))
-        return fail (
-            "svtool render runs the analog amplifier models and the guitar synth: \"amp\" must be 0 to 4 "
-            "or 8 (or \"ampOn\" off), not "
-            + juce::String (settings.amp) + ".");
+
+    // The captured rigs: the full bank where a captured amplifier may run, the pedals-only bank
+    // where only the main pedal is a captured one.
+    constexpr int tone = 0;
+    std::unique_ptr<fpAudio::FactoryRigs> rigs;
+    const bool mayCapture = !analogOnly && settings.ampOn && settings.amp >= 1 && settings.amp <= 7;
+    if (mayCapture)
+        rigs = std::make_unique<fpAudio::FactoryRigs> (false);
+    else if (settings.pedalOn && (settings.pedal == 1 || settings.pedal == 4 || settings.pedal == 5))
+        rigs = std::make_unique<fpAudio::FactoryRigs> (true);
+    const bool neuralRig = mayCapture && fpAudio::neuralRigSelected (*rigs, settings, tone);
+    const bool captureMissing = mayCapture && fpAudio::capturedRigMissing (*rigs, settings, tone);
+
+    if (settings.ampOn && !synthRig && !neuralRig
+        && (settings.amp < 0 || settings.amp >= fpAudio::TubeAmplifier::voicings))
+    {
+        juce::String why = "svtool render runs the analog amplifier models, the captured rigs where they are "
+                           "embedded and the guitar synth: \"amp\" must be 0 to 4 or 8, or 1 to 7 with its "
+                           "capture embedded (or \"ampOn\" off), not "
+                           + juce::String (settings.amp);
+        if (captureMissing)
+        {
+            const auto missing = rigs->missingSlots();
+            why << "; not embedded: "
+                << juce::StringArray (missing.data(), int (missing.size())).joinIntoString (", ");
+        }
+        return fail (why + ".");
+    }
     // The control's value rounded half to even; the parameter already holds whole semitones.
     const int transposeIndex = fpAudio::parameterIndex ("transpose");
     const int semitones =
@@ -148,13 +177,9 @@ int renderCommand (const juce::StringArray& args)
     auto engine = std::make_unique<fpAudio::Engine>();
     engine->prepare (input.sampleRate, renderBlock);
 
-    // The captured main pedal and the pedal board, built only when the settings use them.
-    std::unique_ptr<fpAudio::FactoryRigs> rigs;
-    if (settings.pedalOn && (settings.pedal == 1 || settings.pedal == 4 || settings.pedal == 5))
-    {
-        rigs = std::make_unique<fpAudio::FactoryRigs> (true);
+    // The captured rigs and the pedal board, built only when the settings use them.
+    if (rigs != nullptr)
         rigs->prepare (input.sampleRate, renderBlock, false);
-    }
     std::unique_ptr<fpAudio::PedalBoard> board;
     if (std::any_of (settings.slots.begin(), settings.slots.end(),
                      [] (const auto& slot) { return slot.type != 0; }))
@@ -178,14 +203,19 @@ int renderCommand (const juce::StringArray& args)
         svTools::applyTranspose (shifter, shifting, block, block.getNumSamples(), semitones);
         engine->beginRecordedDiTone (settings);
         if (synthRig)
-            fpAudio::synthStage (*engine, rigs.get(), board.get(), synth, block, settings, voice, 0);
+            fpAudio::synthStage (*engine, rigs.get(), board.get(), synth, block, settings, voice, tone);
+        else if (neuralRig)
+            fpAudio::neuralRigStage (*engine, *rigs, board.get(), block, settings, tone);
         else
-            fpAudio::cleanStage (*engine, rigs.get(), board.get(), block, settings, 0);
+            fpAudio::cleanStage (*engine, rigs.get(), board.get(), block, settings, tone);
         engine->afterMatch (block, settings, noCorrection, false);
     }
 
     if (!writeWavFile (files[1], audio, input.sampleRate, 32, error))
         return fail (error);
+    if (captureMissing)
+        std::cerr << "The captured rig for amp " << settings.amp
+                  << " is not embedded; rendered the analog amplifier model instead." << std::endl;
     return 0;
 }
 } // namespace svtool

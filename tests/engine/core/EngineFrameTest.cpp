@@ -173,3 +173,45 @@ TEST (EngineFrame, UnpreparedEngineIsSilentAndSafe)
     fpAudio::cleanStage (e, nullptr, nullptr, b, Settings{}, 0);
     EXPECT_EQ (b.getMagnitude (0, 64), 0.0f);
 }
+
+// The engine prepares for any rate and block size: the whole rig with every effect on plays a
+// tone at each of them, finite, inside the clip and audible, and the effects-off gain law holds.
+TEST (EngineFrame, PreparesForAnyRateAndBlockSize)
+{
+    struct Case
+    {
+        double rate;
+        int block;
+    };
+    for (const auto& c : { Case{ 8000.0, 1 }, Case{ 22050.0, 17 }, Case{ 44100.0, 4096 },
+                           Case{ 96000.0, 333 }, Case{ 192000.0, 64 } })
+    {
+        auto e = std::make_unique<Engine>();
+        e->prepare (c.rate, c.block);
+        auto s = everyEffectOn();
+        s.gateOn = true;
+        Stereo x;
+        x.left = x.right = sine (static_cast<size_t> (c.rate / 4), 220.0, c.rate, 0.3f);
+        const auto y = runBlocks (x, c.block,
+                                  [&] (juce::AudioBuffer<float>& b)
+                                  {
+                                      fpAudio::cleanStage (*e, nullptr, nullptr, b, s, 0);
+                                      e->afterMatch (b, s, flatCurves(), false);
+                                  });
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            for (float v : y[ch])
+                ASSERT_TRUE (std::isfinite (v) && std::abs (v) <= 0.98f) << c.rate << " " << c.block;
+            EXPECT_GT (rms (y[ch], y.size() / 2, y.size() / 2), 1e-3) << c.rate << " " << c.block;
+        }
+
+        e->prepare (c.rate, c.block);
+        const auto dry = effectsOff();
+        const auto z = runBlocks (
+            x, c.block, [&] (juce::AudioBuffer<float>& b) { e->afterMatch (b, dry, flatCurves(), false); });
+        const double gain = 2.0 * std::pow (10.0, dry.output / 20.0);
+        const size_t settled = static_cast<size_t> (0.05 * c.rate);
+        for (size_t i = settled; i < x.size(); i += 7)
+            ASSERT_NEAR (z.left[i], gain * x.left[i], 1e-6) << c.rate << " " << c.block << " at " << i;
+    }
+}

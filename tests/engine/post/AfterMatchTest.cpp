@@ -1,3 +1,4 @@
+#include "engine/analysis/CorrectionFit.h"
 #include "engine/core/Engine.h"
 #include "engine/post/PostTiming.h"
 #include "tests/engine/EngineTestKit.h"
@@ -168,20 +169,29 @@ TEST (AfterMatch, DelayTimeFollowsTempoNoteAndSlapbackLimits)
     }
 }
 
-// Once the correction has glided to its targets, the stage's measured response is the
-// product of the 40 correction sections designed at the target gains: per channel the
-// linked curve, or in "Stereo unlinked" the blend of the linked and the channel's own curve,
-// both scaled by the match amount.
-TEST (AfterMatch, SettledCorrectionMeasuresAsItsSections)
+// Once the correction has glided to its targets, the stage's measured response is the fit's
+// section response (the 40 sections at the fitted gains): per channel the linked curve, or in
+// "Stereo unlinked" the blend of the linked and the channel's own curve, both scaled by the
+// match amount. The curves are real fits of a player's spectra toward a reference.
+TEST (AfterMatch, SettledCorrectionMeasuresAsTheFitsSectionResponse)
 {
     constexpr double rate = 48000.0;
-    fpAudio::CorrectionCurves curves{};
-    for (int j = 0; j < fpAudio::numEqBands; ++j)
+    fpAudio::Spectrum reference{}, linked{}, left{}, right{};
+    for (int i = 0; i < fpAudio::numBands; ++i)
     {
-        curves[0][static_cast<size_t> (j)] = 6.0f * static_cast<float> (std::sin (0.7 * j));
-        curves[1][static_cast<size_t> (j)] = 4.0f * static_cast<float> (std::cos (0.45 * j));
-        curves[2][static_cast<size_t> (j)] = -3.0f + 0.15f * static_cast<float> (j);
+        const auto k = static_cast<size_t> (i);
+        const double octave = std::log2 (fpAudio::bandFrequency (i) / 1000.0);
+        reference[k] = static_cast<float> (-3.0 * octave + 2.0 * std::sin (1.3 * octave));
+        linked[k] = static_cast<float> (-1.0 * octave);
+        left[k] = static_cast<float> (-1.5 * octave + std::cos (2.0 * octave));
+        right[k] = static_cast<float> (0.5 * octave);
     }
+    fpAudio::CorrectionCurves curves{};
+    curves[0] = fpAudio::fitCorrection (reference, linked, rate, fpAudio::MatchStyle::full);
+    curves[1] = fpAudio::fitCorrection (reference, left, rate, fpAudio::MatchStyle::full);
+    curves[2] = fpAudio::fitCorrection (reference, right, rate, fpAudio::MatchStyle::gentle);
+    ASSERT_GT (*std::max_element (curves[0].begin(), curves[0].end()), 1.0f);
+
     struct Case
     {
         int mode;
@@ -192,7 +202,7 @@ TEST (AfterMatch, SettledCorrectionMeasuresAsItsSections)
         Engine engine;
         engine.prepare (rate, 128);
         auto s = effectsOff();
-        s.output = -12.0f;
+        s.output = -18.0f;
         s.mode = c.mode;
         s.link = c.link;
         s.amount = c.amount;
@@ -207,21 +217,19 @@ TEST (AfterMatch, SettledCorrectionMeasuresAsItsSections)
 
         for (int ch = 0; ch < 2; ++ch)
         {
-            std::array<fpAudio::Biquad, fpAudio::numEqBands> sections;
-            for (size_t j = 0; j < sections.size(); ++j)
+            fpAudio::CorrectionGains gains{};
+            for (size_t j = 0; j < gains.size(); ++j)
             {
                 const float own = curves[static_cast<size_t> (1 + ch)][j];
                 const float curve =
                     c.mode == 2 ? c.link * curves[0][j] + (1.0f - c.link) * own : curves[0][j];
-                sections[j].peak (rate, fpAudio::eqFrequency (static_cast<int> (j)), 5.0, curve * c.amount);
+                gains[j] = curve * c.amount;
             }
             for (double f = 40.0; f < 16000.0; f *= 1.09)
             {
-                double expected = 1.0;
-                for (const auto& b : sections)
-                    expected *= b.magnitude (f, rate);
-                const double measured = dtftMagnitude (out[ch], 0, length, f, rate) / scale;
-                ASSERT_NEAR (db (measured), db (expected), 0.01)
+                const double expected = fpAudio::responseDb (gains, static_cast<float> (f), rate);
+                const double measured = db (dtftMagnitude (out[ch], 0, length, f, rate) / scale);
+                ASSERT_NEAR (measured, expected, 0.01)
                     << "mode " << c.mode << " channel " << ch << " at " << f;
             }
         }
