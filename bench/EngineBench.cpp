@@ -47,8 +47,9 @@ fpAudio::CorrectionCurves someCorrection()
     return c;
 }
 
-// A plucked-string-like test signal: decaying partials retriggered every half second.
-juce::AudioBuffer<float> testSignal (int samples)
+// A plucked-string-like test signal: decaying partials retriggered every half second, a little
+// softer on the right, or (mono) the same on both channels as a single guitar input gives.
+juce::AudioBuffer<float> testSignal (int samples, bool mono)
 {
     juce::AudioBuffer<float> b (2, samples);
     for (int i = 0; i < samples; ++i)
@@ -60,17 +61,17 @@ juce::AudioBuffer<float> testSignal (int samples)
         for (int k = 1; k <= 6; ++k)
             x += std::sin (6.283185307179586 * f * k * t) / k;
         b.setSample (0, i, static_cast<float> (0.25 * env * x));
-        b.setSample (1, i, static_cast<float> (0.22 * env * x));
+        b.setSample (1, i, static_cast<float> ((mono ? 0.25 : 0.22) * env * x));
     }
     return b;
 }
 
 // Seconds of audio per CPU second for the whole analog path in blocks of `block` samples.
-double realTime (const fpAudio::Settings& settings, int block)
+double realTime (const fpAudio::Settings& settings, int block, bool mono = false)
 {
     const auto curves = someCorrection();
     constexpr int seconds = 4;
-    const auto source = testSignal (static_cast<int> (rate) * seconds);
+    const auto source = testSignal (static_cast<int> (rate) * seconds, mono);
     juce::AudioBuffer<float> work (2, source.getNumSamples());
     auto engine = std::make_unique<fpAudio::Engine>();
     engine->prepare (rate, block);
@@ -97,14 +98,15 @@ void printFactor (const std::string& name, double factor)
 } // namespace
 
 // The whole analog path with every effect on, in blocks of 32, 128 and 512 samples (48 kHz
-// stereo, one thread) with the default voicing (three triode stages), once more at 128 with the
-// heaviest voicing (six stages); then one engine's prepare.
+// stereo, one thread) with the default voicing (three triode stages), at 128 with the heaviest
+// voicing (six stages) and with one guitar on both channels; then one engine's prepare.
 void groupEngine()
 {
     for (int block : { 32, 128, 512 })
         printFactor ("engine_analog_all_effects_block" + std::to_string (block),
                      realTime (everythingOn (1), block));
     printFactor ("engine_analog_all_effects_six_stages_block128", realTime (everythingOn (2), 128));
+    printFactor ("engine_analog_all_effects_mono_input_block128", realTime (everythingOn (1), 128, true));
 
     auto engine = std::make_unique<fpAudio::Engine>();
     engine->prepare (44100.0, 256); // the first prepare also builds the shared triode curves

@@ -129,6 +129,7 @@ void Engine::prepare (double sampleRate, int blockSize)
     for (auto& channelAmps : amps)
         for (int v = 0; v < TubeAmplifier::voicings; ++v)
             channelAmps[static_cast<size_t> (v)].prepare (oversamplingFactor * sampleRate, v);
+    ampsInLockstep = true; // both channels' models start from the same state
 
     // 10. The five cabinet impulse responses were loaded with the cabinet stage in step 3.
 

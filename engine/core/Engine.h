@@ -245,6 +245,9 @@ private:
     std::array<Biquad, channels> postAmpHighPass{};
     ToneControls ampTone{};
     bool analogFirstBlock = true;
+    // The right channel's models hold the left's state and have not run since prepare: only the
+    // left models run while both channels get the same input (see runAmplifiers).
+    bool ampsInLockstep = false;
     // Per-sample ramp values of one block for the oversampled loop: drive, master, amp on and the
     // five voicing weights, so that every ramp advances once per base-rate sample.
     std::vector<float> ampRampValues;

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace fpAudio
 {
@@ -135,6 +136,18 @@ void Engine::runAmplifiers (juce::dsp::AudioBlock<float>& up, int n) noexcept
     float* sumRight = sumLeft + m;
     std::fill (sumLeft, sumLeft + 2 * m, 0.0f);
 
+    // A mono guitar feeds both channels the same samples. While the two channels' models have
+    // seen identical input since prepare they hold identical state, so the right channel's result
+    // is the left's and only the left models run; the right models catch up (a copy of the left)
+    // on the first block whose channels differ, after which both run.
+    const bool sameInput = std::memcmp (left, right, sizeof (float) * static_cast<size_t> (m)) == 0;
+    const bool leftOnly = ampsInLockstep && sameInput;
+    if (!leftOnly && ampsInLockstep)
+    {
+        amps[1] = amps[0];
+        ampsInLockstep = false;
+    }
+
     // Model by model, the two channels' models of a voicing together (the sum's order per sample
     // is still voicing 0 to 4); a model whose weight is zero on a sample does not run on it.
     for (int k = 0; k < voicings; ++k)
@@ -151,6 +164,11 @@ void Engine::runAmplifiers (juce::dsp::AudioBlock<float>& up, int n) noexcept
                 continue;
             for (int i = oversamplingFactor * j; i < oversamplingFactor * (j + 1); ++i)
             {
+                if (leftOnly)
+                {
+                    sumLeft[i] += v * modelLeft.process (left[i], driveAt[j], masterAt[j]);
+                    continue;
+                }
                 float l = left[i], r = right[i];
                 TubeAmplifier::processPair (modelLeft, modelRight, l, r, driveAt[j], masterAt[j]);
                 sumLeft[i] += v * l;
@@ -158,6 +176,8 @@ void Engine::runAmplifiers (juce::dsp::AudioBlock<float>& up, int n) noexcept
             }
         }
     }
+    if (leftOnly)
+        std::copy (sumLeft, sumLeft + m, sumRight);
 
     for (int j = 0; j < n; ++j)
         for (int i = oversamplingFactor * j; i < oversamplingFactor * (j + 1); ++i)

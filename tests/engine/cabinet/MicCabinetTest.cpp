@@ -294,3 +294,45 @@ TEST (CabinetStage, MissingGridPlaysThePlainCabinet)
         EXPECT_FALSE (withoutGrid.studioAudible());
     }
 }
+
+// With the original voicings the studio's bank is the cabinet choice ("cabMicBank" is ignored);
+// the private source has no grid, so choosing it plays the plain cabinet.
+TEST (CabinetStage, BankFollowsTheCabinetChoiceAndThePrivateSourcePlaysPlain)
+{
+    const auto grid = fpAudio::originalMicGrid (48000.0);
+    ASSERT_NE (grid, nullptr);
+    const auto x = cabinetFixtures::noise (4800, 0.4f, 41);
+    auto run = [&] (MicCabinetSettings mic, bool plainOnly)
+    {
+        fpAudio::CabinetStage stage;
+        EXPECT_TRUE (stage.prepare (48000.0, 160, grid).wasOk());
+        std::array<std::vector<float>, 2> out{ x, x };
+        for (int at = 0; at < 4800; at += 160)
+        {
+            float* channels[] = { out[0].data() + at, out[1].data() + at };
+            juce::AudioBuffer<float> block (channels, 2, 160);
+            if (plainOnly)
+                stage.processPlain (block, 2);
+            else
+                stage.process (block, 2, mic);
+        }
+        return out;
+    };
+    MicCabinetSettings mic;
+    mic.studio = true;
+    std::vector<std::array<std::vector<float>, 2>> byBank;
+    for (int bank : { 0, 2, 5, 40 })
+    {
+        mic.bank = bank;
+        byBank.push_back (run (mic, false));
+    }
+    for (size_t i = 1; i < byBank.size(); ++i)
+        EXPECT_EQ (byBank[i][0], byBank[0][0]) << "bank setting " << i;
+
+    const auto plain = run (mic, true);
+    EXPECT_NE (byBank[0][0], plain[0]);
+    mic.source = true;
+    const auto privateSource = run (mic, false);
+    EXPECT_EQ (privateSource[0], plain[0]);
+    EXPECT_EQ (privateSource[1], plain[1]);
+}

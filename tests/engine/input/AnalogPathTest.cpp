@@ -182,3 +182,42 @@ TEST (AnalogPath, VoicingChangeCrossfadesOverFortyMilliseconds)
     for (int i = 34000; i < 34480; ++i)
         ASSERT_NEAR (at (switched, i), at (target, i), 3e-3) << i;
 }
+
+// Both channels fed the same guitar and then, mid-take, different signals: each channel's
+// output is, sample for sample, what an engine gives whose two channels carry that channel's
+// signal throughout (the engine runs one channel's amplifiers while the two are the same and
+// lets the other catch up when they part).
+TEST (AnalogPath, ChannelsThatPartAfterSharingAnInputKeepTheirOwnHistory)
+{
+    const size_t half = 24000;
+    const auto shared = sine (half, 196.0, rate, 0.3f);
+    const auto laterLeft = sine (half, 196.0, rate, 0.3f), laterRight = sine (half, 261.6, rate, 0.2f);
+    const auto join = [] (std::vector<float> a, const std::vector<float>& b)
+    {
+        a.insert (a.end(), b.begin(), b.end());
+        return a;
+    };
+    Stereo parting, allLeft, allRight;
+    parting.left = join (shared, laterLeft);
+    parting.right = join (shared, laterRight);
+    allLeft.left = allLeft.right = parting.left;
+    allRight.left = allRight.right = parting.right;
+
+    Settings s;
+    s.amp = 2;
+    s.cabOn = false;
+    s.drive = 0.9f;
+    const auto render = [&] (const Stereo& x)
+    {
+        auto e = std::make_unique<Engine>();
+        e->prepare (rate, 128);
+        return analog (*e, x, s);
+    };
+    const auto y = render (parting), left = render (allLeft), right = render (allRight);
+    for (size_t i = 0; i < parting.size(); ++i)
+    {
+        ASSERT_EQ (y.left[i], left.left[i]) << i;
+        ASSERT_EQ (y.right[i], right.right[i]) << i;
+        ASSERT_EQ (left.left[i], left.right[i]) << i;
+    }
+}
