@@ -2,6 +2,7 @@
 #include "engine/amp/AmpCircuits.h"
 #include "engine/amp/TriodeCurve.h"
 #include "engine/amp/TubeAmplifier.h"
+#include "engine/amp/TubeAmplifierPair.h"
 #include "tools/digen/Take.h"
 
 #include <algorithm>
@@ -61,6 +62,23 @@ void groupAmp()
                                   sink = sink + s;
                               });
         printRealTime ("amp_voicing" + std::to_string (v) + "_stereo_pair_4x", seconds, stereo);
+
+        // The engine's form: one model of both channels, their states side by side.
+        fpAudio::TubeAmplifierPair both;
+        both.prepare (rate, v);
+        const double sideBySide = medianCpuSeconds (5,
+                                                    [&]
+                                                    {
+                                                        float s = 0.0f;
+                                                        for (size_t i = 0; i < left.size(); ++i)
+                                                        {
+                                                            float a = left[i], b = right[i];
+                                                            both.process (a, b, 0.7f, 0.5f);
+                                                            s += a + b;
+                                                        }
+                                                        sink = sink + s;
+                                                    });
+        printRealTime ("amp_voicing" + std::to_string (v) + "_stereo_side_by_side_4x", seconds, sideBySide);
     }
 
     // The one-time build of every distinct stage curve, on one thread (the process-wide cache

@@ -126,10 +126,8 @@ void Engine::prepare (double sampleRate, int blockSize)
     }
 
     // 9. The ten amplifier models at the oversampled rate.
-    for (auto& channelAmps : amps)
-        for (int v = 0; v < TubeAmplifier::voicings; ++v)
-            channelAmps[static_cast<size_t> (v)].prepare (oversamplingFactor * sampleRate, v);
-    ampsInLockstep = true; // both channels' models start from the same state
+    for (int v = 0; v < TubeAmplifier::voicings; ++v)
+        amps[static_cast<size_t> (v)].prepare (oversamplingFactor * sampleRate, v);
 
     // 10. The five cabinet impulse responses were loaded with the cabinet stage in step 3.
 

@@ -4,7 +4,6 @@
 #include "engine/core/Engine.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace fpAudio
 {
@@ -51,9 +50,8 @@ void Engine::beforeMatchFrame (Buffer& buffer, const Settings& s, bool gateAlrea
         analogFirstBlock = false;
     }
     if (firstBlock || tone != ampTone)
-        for (auto& channelAmps : amps)
-            for (auto& amp : channelAmps)
-                amp.configure (tone.bass, tone.middle, tone.treble, tone.presence, tone.resonance);
+        for (auto& amp : amps)
+            amp.configure (tone.bass, tone.middle, tone.treble, tone.presence, tone.resonance);
     ampTone = tone;
 
     // 4. Input gain, clamp to +-8 and the input high-pass.
@@ -136,26 +134,14 @@ void Engine::runAmplifiers (juce::dsp::AudioBlock<float>& up, int n) noexcept
     float* sumRight = sumLeft + m;
     std::fill (sumLeft, sumLeft + 2 * m, 0.0f);
 
-    // A mono guitar feeds both channels the same samples. While the two channels' models have
-    // seen identical input since prepare they hold identical state, so the right channel's result
-    // is the left's and only the left models run; the right models catch up (a copy of the left)
-    // on the first block whose channels differ, after which both run.
-    const bool sameInput = std::memcmp (left, right, sizeof (float) * static_cast<size_t> (m)) == 0;
-    const bool leftOnly = ampsInLockstep && sameInput;
-    if (!leftOnly && ampsInLockstep)
-    {
-        amps[1] = amps[0];
-        ampsInLockstep = false;
-    }
-
-    // Model by model, the two channels' models of a voicing together (the sum's order per sample
-    // is still voicing 0 to 4); a model whose weight is zero on a sample does not run on it.
+    // Model by model, both channels of a voicing together (the sum's order per sample is still
+    // voicing 0 to 4); a model whose weight is zero on a sample does not run on it. A mono guitar
+    // on both channels gives both lanes the same samples, so the channels stay identical.
     for (int k = 0; k < voicings; ++k)
     {
         if (!used[static_cast<size_t> (k)])
             continue;
-        auto& modelLeft = amps[0][static_cast<size_t> (k)];
-        auto& modelRight = amps[1][static_cast<size_t> (k)];
+        auto& model = amps[static_cast<size_t> (k)];
         const float* weight = row (firstVoicingRow + k);
         for (int j = 0; j < n; ++j)
         {
@@ -164,20 +150,13 @@ void Engine::runAmplifiers (juce::dsp::AudioBlock<float>& up, int n) noexcept
                 continue;
             for (int i = oversamplingFactor * j; i < oversamplingFactor * (j + 1); ++i)
             {
-                if (leftOnly)
-                {
-                    sumLeft[i] += v * modelLeft.process (left[i], driveAt[j], masterAt[j]);
-                    continue;
-                }
                 float l = left[i], r = right[i];
-                TubeAmplifier::processPair (modelLeft, modelRight, l, r, driveAt[j], masterAt[j]);
+                model.process (l, r, driveAt[j], masterAt[j]);
                 sumLeft[i] += v * l;
                 sumRight[i] += v * r;
             }
         }
     }
-    if (leftOnly)
-        std::copy (sumLeft, sumLeft + m, sumRight);
 
     for (int j = 0; j < n; ++j)
         for (int i = oversamplingFactor * j; i < oversamplingFactor * (j + 1); ++i)
