@@ -29,49 +29,22 @@ public:
 
     int voicing() const noexcept { return design.voicing(); }
 
-    // One oversampled sample of each channel, in place; drive and master are 0..1.
-    // Audio-thread safe.
-    inline void process (float& left, float& right, float drive, float master) noexcept
+    // `count` oversampled samples of each channel, with each sample's drive and master (0..1).
+    // The outputs may be the inputs. Runs the chain stage by stage over short runs of samples,
+    // so that the stages' recurrences overlap; each sample's arithmetic is that of
+    // TubeAmplifier::process. Audio-thread safe.
+    void processBlock (const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count,
+                       const float* drive, const float* master) noexcept
     {
-        Lanes x = Lanes::ofFloats (left, right);
-        const double driveGain = driveSlope * drive * drive + driveOffset;
-        switch (stageCount)
-        {
-            case 2:
-                x = runChain<2> (x, driveGain);
-                break;
-            case 3:
-                x = runChain<3> (x, driveGain);
-                break;
-            case 4:
-                x = runChain<4> (x, driveGain);
-                break;
-            case 5:
-                x = runChain<5> (x, driveGain);
-                break;
-            case 6:
-                x = runChain<6> (x, driveGain);
-                break;
-            default: // unprepared: silent
-                x = Lanes::of (0.0);
-                break;
-        }
+        for (int start = 0; start < count; start += run)
+            processRun (inLeft + start, inRight + start, outLeft + start, outRight + start,
+                        std::min (run, count - start), drive + start, master + start);
+    }
 
-        Lanes k = toneStack (x) * Lanes::of (1.0 / 12.0);
-        if (hasMidPeak)
-            k = midPeak.process (k);
-
-        // The power stage as TubeAmplifier runs it, the envelope in float.
-        float kLeft, kRight;
-        abs (k).toFloats (kLeft, kRight);
-        envelope[0] = std::max (kLeft, envelope[0] * envelopeDecay);
-        envelope[1] = std::max (kRight, envelope[1] * envelopeDecay);
-        const Lanes env = Lanes::of (envelope[0], envelope[1]);
-        const Lanes headroom = Lanes::of (1.0) + Lanes::of (0.06) * env;
-        const double twoG = 2.0 * (2.7 * master + 0.3);
-        const Lanes y = (Lanes::of (0.22) / headroom)
-                        * tanhPair (Lanes::of (twoG) * headroom * k, Lanes::of (0.018) * env);
-        outputHighPass.process (presencePeak.process (resonancePeak.process (y))).toFloats (left, right);
+    // One oversampled sample of each channel, in place.
+    void process (float& left, float& right, float drive, float master) noexcept
+    {
+        processBlock (&left, &right, &left, &right, 1, &drive, &master);
     }
 
     // TubeAmplifier::tanhPair in each lane.
@@ -172,17 +145,11 @@ private:
         }
     };
 
-    template <int count>
-    inline Lanes runChain (Lanes x, double driveGain) noexcept
-    {
-        constexpr double gainAt[ampStageCount] = { 1.0, 1.0, 0.22, 0.12, 0.18, 0.18 };
-        for (int position = 0; position < count; ++position)
-        {
-            const double gain = position == 1 ? driveGain : gainAt[position];
-            x = chain[static_cast<size_t> (position)].process (x * Lanes::of (gain));
-        }
-        return x;
-    }
+    // The samples a run holds (on the stack, in double lanes).
+    static constexpr int run = 64;
+
+    void processRun (const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count,
+                     const float* drive, const float* master) noexcept;
 
     // ToneStack::processSample in two lanes: rows over (input, h1, h2, h3).
     inline Lanes toneStack (Lanes x) noexcept

@@ -80,6 +80,7 @@ void Engine::prepare (double sampleRate, int blockSize)
     sizeAndClear (stereoWork, channels, blockSize);
     ampRampValues.assign (static_cast<size_t> (blockSize) * (3 + TubeAmplifier::voicings), 0.0f);
     ampSum.assign (static_cast<size_t> (blockSize) * oversamplingFactor * channels, 0.0f);
+    ampScratch.assign (static_cast<size_t> (blockSize) * oversamplingFactor * 4, 0.0f);
 
     // 5. Compressor.
     compressor.prepare (

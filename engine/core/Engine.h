@@ -250,6 +250,8 @@ private:
     // five voicing weights, so that every ramp advances once per base-rate sample.
     std::vector<float> ampRampValues;
     std::vector<float> ampSum; // the weighted model outputs of one oversampled block
+    // One oversampled block's drive and master per sample, and one model's two output channels.
+    std::vector<float> ampScratch;
 
     // ---- rig shaping ----
     std::array<BandRow<5>, channels> shaping{};

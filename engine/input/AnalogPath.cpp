@@ -134,6 +134,18 @@ void Engine::runAmplifiers (juce::dsp::AudioBlock<float>& up, int n) noexcept
     float* sumRight = sumLeft + m;
     std::fill (sumLeft, sumLeft + 2 * m, 0.0f);
 
+    // The drive and master of every oversampled sample.
+    float* driveEach = ampScratch.data();
+    float* masterEach = driveEach + m;
+    float* outLeft = masterEach + m;
+    float* outRight = outLeft + m;
+    for (int j = 0; j < n; ++j)
+        for (int i = oversamplingFactor * j; i < oversamplingFactor * (j + 1); ++i)
+        {
+            driveEach[i] = driveAt[j];
+            masterEach[i] = masterAt[j];
+        }
+
     // Model by model, both channels of a voicing together (the sum's order per sample is still
     // voicing 0 to 4); a model whose weight is zero on a sample does not run on it. A mono guitar
     // on both channels gives both lanes the same samples, so the channels stay identical.
@@ -143,17 +155,29 @@ void Engine::runAmplifiers (juce::dsp::AudioBlock<float>& up, int n) noexcept
             continue;
         auto& model = amps[static_cast<size_t> (k)];
         const float* weight = row (firstVoicingRow + k);
-        for (int j = 0; j < n; ++j)
+        for (int j = 0; j < n;)
         {
-            const float v = weight[j];
-            if (!(v > 0.0f))
-                continue;
-            for (int i = oversamplingFactor * j; i < oversamplingFactor * (j + 1); ++i)
+            if (!(weight[j] > 0.0f))
             {
-                float l = left[i], r = right[i];
-                model.process (l, r, driveAt[j], masterAt[j]);
-                sumLeft[i] += v * l;
-                sumRight[i] += v * r;
+                ++j;
+                continue;
+            }
+            // A run of base samples on which the model has weight.
+            int end = j + 1;
+            while (end < n && weight[end] > 0.0f)
+                ++end;
+            const int first = oversamplingFactor * j;
+            const int count = oversamplingFactor * (end - j);
+            model.processBlock (left + first, right + first, outLeft + first, outRight + first, count,
+                                driveEach + first, masterEach + first);
+            for (; j < end; ++j)
+            {
+                const float v = weight[j];
+                for (int i = oversamplingFactor * j; i < oversamplingFactor * (j + 1); ++i)
+                {
+                    sumLeft[i] += v * outLeft[i];
+                    sumRight[i] += v * outRight[i];
+                }
             }
         }
     }

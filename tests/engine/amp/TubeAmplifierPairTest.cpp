@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -19,49 +21,103 @@ bool sameBits (float a, float b)
 
 // The paired model is the single model run on both channels at once: every output sample of
 // each channel equals, bit for bit, what a separate model gives for that channel, through drive
-// sweeps, grid conduction, saturation, a tone change while running, a reset and a NaN sample.
+// and master sweeps, grid conduction, saturation, a tone change while running, a reset and a NaN
+// sample, and for runs of any length (across the pair's internal run size).
 TEST (TubeAmplifierPair, EachChannelEqualsItsOwnSingleModel)
 {
+    constexpr int samples = 30000, retune = 12000, clear = 20000;
+    const auto tone = [] (auto& model, int n)
+    {
+        if (n < retune)
+            model.configure (0.3f, 0.7f, 0.6f, 0.8f, 0.2f);
+        else
+            model.configure (0.9f, 0.1f, 0.2f, 0.3f, 0.95f);
+    };
+    std::vector<float> left (samples), right (samples), drive (samples), master (samples);
+    for (int n = 0; n < samples; ++n)
+    {
+        drive[n] = 0.5f + 0.5f * static_cast<float> (std::sin (n * 1.0e-3));
+        master[n] = 0.5f + 0.5f * static_cast<float> (std::cos (n * 7.0e-4));
+        // Up to 8 V on the left (hard grid conduction), quieter and detuned on the right.
+        left[n] = 8.0f * static_cast<float> (std::sin (twoPi * 196.0 * n / rate) * std::sin (n * 2.0e-4));
+        right[n] = 0.7f * static_cast<float> (std::sin (twoPi * 247.0 * n / rate));
+    }
+    left[25000] = std::numeric_limits<float>::quiet_NaN();
+
     for (int voicing = 0; voicing < fpAudio::TubeAmplifier::voicings; ++voicing)
     {
-        fpAudio::TubeAmplifier left, right;
+        fpAudio::TubeAmplifier singleLeft, singleRight;
+        singleLeft.prepare (rate, voicing);
+        singleRight.prepare (rate, voicing);
+        std::vector<float> expectedLeft (samples), expectedRight (samples);
+        for (int n = 0; n < samples; ++n)
+        {
+            if (n == 0 || n == retune)
+            {
+                tone (singleLeft, n);
+                tone (singleRight, n);
+            }
+            if (n == clear)
+            {
+                singleLeft.reset();
+                singleRight.reset();
+            }
+            expectedLeft[n] = singleLeft.process (left[n], drive[n], master[n]);
+            expectedRight[n] = singleRight.process (right[n], drive[n], master[n]);
+        }
+
         fpAudio::TubeAmplifierPair pair;
-        left.prepare (rate, voicing);
-        right.prepare (rate, voicing);
         pair.prepare (rate, voicing);
         EXPECT_EQ (pair.voicing(), voicing);
-        for (auto* a : { &left, &right })
-            a->configure (0.3f, 0.7f, 0.6f, 0.8f, 0.2f);
-        pair.configure (0.3f, 0.7f, 0.6f, 0.8f, 0.2f);
-
-        for (int n = 0; n < 30000; ++n)
+        std::vector<float> outLeft (samples), outRight (samples);
+        const int lengths[] = { 1, 7, 64, 65, 129, 300, 3, 1000 };
+        int start = 0;
+        for (int r = 0; start < samples; ++r)
         {
-            if (n == 12000)
-            {
-                for (auto* a : { &left, &right })
-                    a->configure (0.9f, 0.1f, 0.2f, 0.3f, 0.95f);
-                pair.configure (0.9f, 0.1f, 0.2f, 0.3f, 0.95f);
-            }
-            if (n == 20000)
-            {
-                left.reset();
-                right.reset();
+            if (start == 0 || start == retune)
+                tone (pair, start);
+            if (start == clear)
                 pair.reset();
+            int end = std::min (samples, start + lengths[r % 8]);
+            for (int event : { retune, clear })
+                if (start < event && end > event)
+                    end = event;
+            if (r % 2 == 0) // in place
+            {
+                std::copy (left.begin() + start, left.begin() + end, outLeft.begin() + start);
+                std::copy (right.begin() + start, right.begin() + end, outRight.begin() + start);
+                pair.processBlock (outLeft.data() + start, outRight.data() + start, outLeft.data() + start,
+                                   outRight.data() + start, end - start, drive.data() + start,
+                                   master.data() + start);
             }
-            const float drive = 0.5f + 0.5f * static_cast<float> (std::sin (n * 1.0e-3));
-            const float master = 0.5f + 0.5f * static_cast<float> (std::cos (n * 7.0e-4));
-            // Up to 8 V on the left (hard grid conduction), quieter and detuned on the right.
-            float l = 8.0f * static_cast<float> (std::sin (twoPi * 196.0 * n / rate) * std::sin (n * 2.0e-4));
-            float r = 0.7f * static_cast<float> (std::sin (twoPi * 247.0 * n / rate));
-            if (n == 25000)
-                l = std::numeric_limits<float>::quiet_NaN();
-            const float expectedLeft = left.process (l, drive, master);
-            const float expectedRight = right.process (r, drive, master);
-            pair.process (l, r, drive, master);
-            ASSERT_TRUE (sameBits (l, expectedLeft))
-                << "voicing " << voicing << " sample " << n << ": " << l << " vs " << expectedLeft;
-            ASSERT_TRUE (sameBits (r, expectedRight))
-                << "voicing " << voicing << " sample " << n << ": " << r << " vs " << expectedRight;
+            else
+            {
+                pair.processBlock (left.data() + start, right.data() + start, outLeft.data() + start,
+                                   outRight.data() + start, end - start, drive.data() + start,
+                                   master.data() + start);
+            }
+            start = end;
+        }
+        for (int n = 0; n < samples; ++n)
+        {
+            ASSERT_TRUE (sameBits (outLeft[n], expectedLeft[n]))
+                << "voicing " << voicing << " sample " << n << ": " << outLeft[n] << " vs "
+                << expectedLeft[n];
+            ASSERT_TRUE (sameBits (outRight[n], expectedRight[n]))
+                << "voicing " << voicing << " sample " << n << ": " << outRight[n] << " vs "
+                << expectedRight[n];
+        }
+
+        // The one-sample form is the same arithmetic.
+        fpAudio::TubeAmplifierPair single;
+        single.prepare (rate, voicing);
+        tone (single, 0);
+        for (int n = 0; n < 2000; ++n)
+        {
+            float l = left[n], r = right[n];
+            single.process (l, r, drive[n], master[n]);
+            ASSERT_TRUE (sameBits (l, expectedLeft[n])) << "voicing " << voicing << " sample " << n;
+            ASSERT_TRUE (sameBits (r, expectedRight[n])) << "voicing " << voicing << " sample " << n;
         }
     }
 }
