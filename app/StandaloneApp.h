@@ -64,7 +64,6 @@ public:
     // What the shell is running (for the self-check and tests).
     FretprintProcessor* hostedProcessor() const noexcept { return processor; }
     StrumvaleMacWindow* mainWindow() const noexcept { return window.get(); }
-    juce::StandalonePluginHolder* headlessPluginHolder() const noexcept { return headlessHolder.get(); }
     juce::ApplicationProperties& settings() noexcept { return properties; }
 
     // The self-check's verdict on the current window (true = pass).

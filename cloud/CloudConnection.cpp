@@ -285,6 +285,14 @@ Connection::Response Connection::request (const juce::URL& url, const juce::Stri
         currentStream = stream;
     }
 
+    // Once the request is over there is nothing left to cancel; letting the stream go closes its
+    // connection to the service instead of holding it open until the next request.
+    const juce::ScopeGuard forgetStream{ [this]
+                                         {
+                                             const juce::ScopedLock sl (lock);
+                                             currentStream.reset();
+                                         } };
+
     if (!stream->connect (nullptr))
         return response;
 

@@ -29,7 +29,8 @@ bool isOpaque (const juce::String& t)
 juce::var parseJsonObject (const juce::String& json)
 {
     juce::String error;
-    const auto parsed = fpAudio::parseBoundedJson (json, error, std::numeric_limits<std::size_t>::max(), maximumJsonDepth);
+    const auto parsed =
+        fpAudio::parseBoundedJson (json, error, std::numeric_limits<std::size_t>::max(), maximumJsonDepth);
     if (error.isNotEmpty() || parsed.getDynamicObject() == nullptr || parsed.isArray())
         return {};
 

@@ -1,5 +1,7 @@
 #include "processor/ParameterLayout.h"
 
+#include "engine/core/FixedEq.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -121,7 +123,7 @@ std::vector<ParameterSpec> buildSpecs()
     b.real ("boostTight", "Boost tightness", 0.0f, 1.0f, 0.5f);
     b.real ("compressAmount", "Compression", 0.0f, 1.0f, 0.5f);
     b.real ("compressAttack", "Compressor attack ms", 0.1f, 50.0f, 10.0f);
-    for (const char* band : { "eq90", "eq250", "eq750", "eq2200", "eq6500" })
+    for (const char* band : postEQ::ids)
         b.real (band, band, -12.0f, 12.0f, 0.0f);
     b.toggle ("pedalOn", "Distortion pedal enabled", true);
     b.choice ("pedal", "Pedal slot 1", pedalTypeNames(), 0);
@@ -185,13 +187,9 @@ std::vector<ParameterSpec> buildSpecs()
     b.choice ("metronomeUnit", "Metronome beat unit", { "2", "4", "8", "16" }, 1);
     b.toggle ("metronomeAccent", "Metronome accent first beat", false);
 
-    const std::pair<const char*, const char*> graphicBands[] = {
-        { "gEq31", "31.25 Hz" }, { "gEq62", "62.5 Hz" },   { "gEq125", "125 Hz" }, { "gEq250", "250 Hz" },
-        { "gEq500", "500 Hz" },  { "gEq1000", "1 kHz" },   { "gEq2000", "2 kHz" }, { "gEq4000", "4 kHz" },
-        { "gEq8000", "8 kHz" },  { "gEq16000", "16 kHz" },
-    };
-    for (const auto& [id, label] : graphicBands)
-        b.real (id, juce::String ("Graphic EQ ") + label, -12.0f, 12.0f, 0.0f);
+    for (int band = 0; band < graphicEQ::numBands; ++band)
+        b.real (graphicEQ::ids[(size_t) band],
+                juce::String ("Graphic EQ ") + graphicEQ::labels[(size_t) band], -12.0f, 12.0f, 0.0f);
 
     for (const char* id : { "progressiveAir", "progressiveBright", "progressiveBite", "progressiveMidBoost",
                             "progressiveSoar" })

@@ -140,7 +140,7 @@ public:
     std::atomic<bool> levelTrimValid{ false };
 
     // The favourites store (toneLibrary::Favorites, built with the constructor's file) plugs in
-    // here with the favourites Part.
+    // here once the favourites store lands.
 
     std::array<std::atomic<float>, 4> matchLevels{};
     std::atomic<bool> ampMode{ false };

@@ -5,8 +5,8 @@
 class FretprintProcessor;
 
 // The single-window interface, designed at a fixed 1660 x 1040 and shown scaled by
-// FretprintWindow. Its controls, workspaces, tool cards and artwork are built by the editor's
-// own Parts; until they land it is an empty surface of the design size.
+// FretprintWindow. Its controls, workspaces, tool cards and artwork plug in here; until they
+// land it is an empty surface of the design size.
 class FretprintEditor : public juce::Component
 {
 public:

@@ -40,15 +40,6 @@ bool readSpectrum (const juce::var& values, Spectrum& out)
     }
     return true;
 }
-
-template <typename Values>
-juce::String numberList (const Values& values)
-{
-    juce::String list ("[");
-    for (size_t i = 0; i < values.size(); ++i)
-        list << (i == 0 ? "" : ", ") << jsonNumber (static_cast<double> (values[i]));
-    return list + "]";
-}
 } // namespace
 
 Profile Profile::fromJson (const juce::var& json)
@@ -84,12 +75,12 @@ juce::String Profile::toJsonText() const
     juce::String out;
     out << "{" << nl;
     out << "  \"name\": " << juce::JSON::toString (juce::var (name)) << "," << nl;
-    out << "  \"frequencies_hz\": " << numberList (centres) << "," << nl;
+    out << "  \"frequencies_hz\": " << jsonNumberList (centres) << "," << nl;
     out << "  \"channel_profiles\": {" << nl;
     for (int c = 0; c < 3; ++c)
     {
         out << "    \"" << channelKeys[c] << "\": {" << nl;
-        out << "      \"relative_spectrum_db\": " << numberList (spectrumFor (*this, c)) << nl;
+        out << "      \"relative_spectrum_db\": " << jsonNumberList (spectrumFor (*this, c)) << nl;
         out << "    }" << (c < 2 ? "," : "") << nl;
     }
     out << "  }," << nl;

@@ -19,4 +19,18 @@ juce::var parseBoundedJson (const juce::String& text, juce::String& error, std::
 // value that is not finite, which no reader accepts as a number).
 juce::String jsonNumber (double value);
 
+// A JSON array of numbers, each written by jsonNumber: "[1.000000000000000, 2.500000000000000]".
+template <typename Values>
+juce::String jsonNumberList (const Values& values)
+{
+    juce::String list ("[");
+    const char* separator = "";
+    for (const auto value : values)
+    {
+        list << separator << jsonNumber (static_cast<double> (value));
+        separator = ", ";
+    }
+    return list + "]";
+}
+
 } // namespace fpAudio

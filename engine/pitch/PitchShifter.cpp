@@ -67,8 +67,12 @@ void PitchShifter::reset() noexcept
 
 float PitchShifter::baseDelay (float semitones) const noexcept
 {
-    const float r = ratioFor (semitones);
-    return std::max ((r - 1.0f) * static_cast<float> (grain), 0.0f) + 2.0f;
+    return baseDelayAt (ratioFor (semitones));
+}
+
+float PitchShifter::baseDelayAt (float shiftRatio) const noexcept
+{
+    return std::max ((shiftRatio - 1.0f) * static_cast<float> (grain), 0.0f) + 2.0f;
 }
 
 void PitchShifter::restartDelays (float base) noexcept
@@ -171,7 +175,7 @@ void PitchShifter::process (juce::AudioBuffer<float>& buffer, int numSamples, fl
         return;
 
     const float r = ratioFor (semitones);
-    const float base = std::max ((r - 1.0f) * static_cast<float> (grain), 0.0f) + 2.0f;
+    const float base = baseDelayAt (r);
     if (r != ratio)
     {
         ratio = r;

@@ -30,11 +30,6 @@ public:
     // Non-finite input samples enter the ring as 0.
     void process (juce::AudioBuffer<float>& buffer, int numSamples, float semitones) noexcept;
 
-    int grainLength() const noexcept { return grain; }
-    int matchLength() const noexcept { return match; }
-    int searchRange() const noexcept { return search; }
-    int ringSize() const noexcept { return ringLength; }
-
     // The delay a tap starts a grain with (before its alignment offset) at a shift: the
     // latency of the shifter at 0 semitones.
     float baseDelay (float semitones) const noexcept;
@@ -47,6 +42,7 @@ private:
         int offset = 0;
     };
 
+    float baseDelayAt (float shiftRatio) const noexcept;
     void restartDelays (float base) noexcept;
     int alignmentOffset (float otherDelay, float base) noexcept;
     float readRing (const float* ring, float delay) const noexcept;

@@ -1,5 +1,5 @@
-#include <juce_gui_basics/juce_gui_basics.h>
 #include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 // Every test executable runs with JUCE initialised (message manager, timers), as the
 // application does.

@@ -44,16 +44,6 @@ bool readProfile (const juce::String& path, fpAudio::Profile& profile, juce::Str
     }
     return true;
 }
-
-juce::String gainList (const fpAudio::CorrectionGains& gains)
-{
-    juce::String list ("[");
-    for (size_t b = 0; b < gains.size(); ++b)
-    {
-        list << (b == 0 ? "" : ", ") << fpAudio::jsonNumber (gains[b]);
-    }
-    return list + "]";
-}
 } // namespace
 
 // svtool fit REFERENCE.json TAKE.json --style gentle|full [--rate HZ]: fits the correction
@@ -95,8 +85,9 @@ int fitCommand (const juce::StringArray& args)
     const auto linked = fpAudio::fitCorrection (reference.linked, take.linked, rate, matchStyle);
     const auto left = fpAudio::fitCorrection (reference.left, take.left, rate, matchStyle);
     const auto right = fpAudio::fitCorrection (reference.right, take.right, rate, matchStyle);
-    std::cout << "{\"linked\": " << gainList (linked) << ", \"left\": " << gainList (left)
-              << ", \"right\": " << gainList (right) << "}" << std::endl;
+    std::cout << "{\"linked\": " << fpAudio::jsonNumberList (linked)
+              << ", \"left\": " << fpAudio::jsonNumberList (left)
+              << ", \"right\": " << fpAudio::jsonNumberList (right) << "}" << std::endl;
     return 0;
 }
 } // namespace svtool

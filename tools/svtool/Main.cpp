@@ -1,6 +1,5 @@
 #include "tools/svtool/Commands.h"
 
-#include <cstdio>
 #include <iostream>
 
 namespace svtool
@@ -36,8 +35,7 @@ int usage()
 {
     std::cerr << "usage: svtool COMMAND [ARGS...]\ncommands:\n";
     for (const auto& c : commands)
-        if (c.name != nullptr)
-            std::cerr << "  " << c.usage << "\n";
+        std::cerr << "  " << c.usage << "\n";
     return 2;
 }
 } // namespace
@@ -53,7 +51,7 @@ int main (int argc, char** argv)
 
     const juce::String name (argv[1]);
     for (const auto& c : commands)
-        if (c.name != nullptr && name == c.name)
+        if (name == c.name)
             return c.run (args);
 
     return usage();

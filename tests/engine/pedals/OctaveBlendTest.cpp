@@ -1,4 +1,5 @@
 #include "engine/pedals/OctaveBlend.h"
+#include "tests/engine/EngineTestKit.h"
 #include "tests/support/Spectrum.h"
 
 #include <gtest/gtest.h>
@@ -27,11 +28,7 @@ std::vector<float> blend (const std::vector<float>& input, float up, float down,
 
 std::vector<float> sine (double hz, int length)
 {
-    std::vector<float> x (static_cast<size_t> (length));
-    for (int i = 0; i < length; ++i)
-        x[static_cast<size_t> (i)] =
-            static_cast<float> (0.5 * std::sin (2.0 * juce::MathConstants<double>::pi * hz * i / rate));
-    return x;
+    return engineTest::sine (static_cast<size_t> (length), hz, rate, 0.5f);
 }
 } // namespace
 

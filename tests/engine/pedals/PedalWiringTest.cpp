@@ -3,6 +3,7 @@
 #include "engine/pedals/PedalBoard.h"
 #include "engine/synth/GuitarSynth.h"
 #include "tests/support/Spectrum.h"
+#include "tests/support/TestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +17,7 @@ constexpr int block = 256;
 
 juce::AudioBuffer<float> sine (double hz, int length)
 {
-    juce::AudioBuffer<float> b (2, length);
-    for (int i = 0; i < length; ++i)
-        for (int c = 0; c < 2; ++c)
-            b.setSample (
-                c, i,
-                static_cast<float> (0.2 * std::sin (2.0 * juce::MathConstants<double>::pi * hz * i / rate)));
-    return b;
+    return testSignals::sine (2, length, hz, rate, 0.2f);
 }
 
 void inBlocks (juce::AudioBuffer<float>& audio, const std::function<void (juce::AudioBuffer<float>&)>& stage)

@@ -1,4 +1,5 @@
 #include "engine/pitch/PitchShifter.h"
+#include "tests/engine/EngineTestKit.h"
 #include "tests/support/Spectrum.h"
 
 #include <gtest/gtest.h>
@@ -10,14 +11,10 @@
 namespace
 {
 constexpr double rate = 48000.0;
-constexpr double twoPi = 2.0 * juce::MathConstants<double>::pi;
 
-std::vector<float> sine (double hz, int length, double amplitude = 0.5)
+std::vector<float> sine (double hz, int length)
 {
-    std::vector<float> x (static_cast<size_t> (length));
-    for (int i = 0; i < length; ++i)
-        x[static_cast<size_t> (i)] = static_cast<float> (amplitude * std::sin (twoPi * hz * i / rate));
-    return x;
+    return engineTest::sine (static_cast<size_t> (length), hz, rate, 0.5f);
 }
 
 // Runs a mono signal through a freshly prepared shifter in blocks of 128.
