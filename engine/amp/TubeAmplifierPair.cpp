@@ -62,24 +62,29 @@ void TubeAmplifierPair::processRun (const float* inLeft, const float* inRight, f
             x[i] = Lanes::ofFloats (inLeft[i], inRight[i]);
 
     // The triode chain: the drive law feeds position 1, fixed attenuators the later positions.
+    // Two stages per pass, so that the four filters' recurrences overlap.
+    double driveGain[run];
+    for (int i = 0; i < count; ++i)
+        driveGain[i] = driveSlope * drive[i] * drive[i] + driveOffset;
     constexpr double gainAt[ampStageCount] = { 1.0, 1.0, 0.22, 0.12, 0.18, 0.18 };
-    for (int position = 0; position < stageCount; ++position)
+    const auto gain = [&driveGain, &gainAt] (int position, int i)
+    { return Lanes::of (position == 1 ? driveGain[i] : gainAt[position]); };
+    int position = 0;
+    for (; position + 1 < stageCount; position += 2)
     {
-        PairStage& stage = chain[static_cast<size_t> (position)];
-        if (position == 1)
+        PairStage& first = chain[static_cast<size_t> (position)];
+        PairStage& second = chain[static_cast<size_t> (position + 1)];
+        for (int i = 0; i < count; ++i)
         {
-            for (int i = 0; i < count; ++i)
-            {
-                const double gain = driveSlope * drive[i] * drive[i] + driveOffset;
-                x[i] = stage.process (x[i] * Lanes::of (gain));
-            }
+            const Lanes y = first.process (x[i] * gain (position, i));
+            x[i] = second.process (y * gain (position + 1, i));
         }
-        else
-        {
-            const Lanes gain = Lanes::of (gainAt[position]);
-            for (int i = 0; i < count; ++i)
-                x[i] = stage.process (x[i] * gain);
-        }
+    }
+    if (position < stageCount)
+    {
+        PairStage& last = chain[static_cast<size_t> (position)];
+        for (int i = 0; i < count; ++i)
+            x[i] = last.process (x[i] * gain (position, i));
     }
 
     // The tone stack and the mid peak.
