@@ -2,6 +2,7 @@
 #include "engine/amp/AmpCircuits.h"
 #include "engine/amp/TriodeCurve.h"
 #include "engine/amp/TubeAmplifier.h"
+#include "engine/amp/TubeAmplifierPair.h"
 #include "tools/digen/Take.h"
 
 #include <algorithm>
@@ -61,6 +62,28 @@ void groupAmp()
                                   sink = sink + s;
                               });
         printRealTime ("amp_voicing" + std::to_string (v) + "_stereo_pair_4x", seconds, stereo);
+
+        // The engine's form: one model of both channels, their states side by side, in blocks
+        // of 512 oversampled samples (a 128-sample block at the base rate).
+        fpAudio::TubeAmplifierPair both;
+        both.prepare (rate, v);
+        constexpr int block = 512;
+        const std::vector<float> driveEach (block, 0.7f), masterEach (block, 0.5f);
+        std::vector<float> outLeft (block), outRight (block);
+        const double sideBySide = medianCpuSeconds (
+            5,
+            [&]
+            {
+                float s = 0.0f;
+                for (size_t start = 0; start + block <= left.size(); start += block)
+                {
+                    both.processBlock (left.data() + start, right.data() + start, outLeft.data(),
+                                       outRight.data(), block, driveEach.data(), masterEach.data());
+                    s += outLeft[0] + outRight[block - 1];
+                }
+                sink = sink + s;
+            });
+        printRealTime ("amp_voicing" + std::to_string (v) + "_stereo_side_by_side_4x", seconds, sideBySide);
     }
 
     // The one-time build of every distinct stage curve, on one thread (the process-wide cache

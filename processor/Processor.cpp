@@ -18,6 +18,7 @@ FretprintProcessor::FretprintProcessor (const juce::File& favouritesFile)
     , juce::Thread ("Strumvale analysis")
     , parameters (*this, nullptr, "Strumvale", layout())
     , cloud ({}, cloudConfigFromSettings())
+    , favorites (favouritesFile)
     , statusText (initialStatus)
 {
     const auto& specs = fpAudio::parameterSpecs();
@@ -28,10 +29,6 @@ FretprintProcessor::FretprintProcessor (const juce::File& favouritesFile)
     }
 
     metronome.setSampleRate (fallbackSampleRate);
-
-    // The favourites store is built on `favouritesFile` once it lands (an empty file selects its
-    // default location).
-    juce::ignoreUnused (favouritesFile);
 
     // The snapshot's tables are built here, on the message thread, so that the audio thread's
     // first snapshot does not build them.

@@ -11,6 +11,7 @@
 #include "engine/pedals/PedalBoard.h"
 #include "engine/pitch/PitchShifter.h"
 #include "engine/synth/GuitarSynth.h"
+#include "processor/Favorites.h"
 #include "processor/SettingsSnapshot.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -155,8 +156,7 @@ public:
     std::atomic<bool> levelMatching{ true };
     std::atomic<bool> levelTrimValid{ false };
 
-    // The favourites store (toneLibrary::Favorites, built with the constructor's file) plugs in
-    // here once the favourites store lands.
+    toneLibrary::Favorites favorites; // built on the constructor's file (empty: the default)
 
     std::array<std::atomic<float>, 4> matchLevels{};
     std::atomic<bool> ampMode{ false };

@@ -54,6 +54,8 @@ public:
     }
 
 private:
+    friend class TubeAmplifierPair; // runs this design two channels at a time
+
     // A linear row over (input, h1, h2, h3).
     using Row = std::array<double, 4>;
 

@@ -62,6 +62,8 @@ public:
     const TriodeCurve& transferCurve() const noexcept { return *curve; }
 
 private:
+    friend class TubeAmplifierPair; // runs this design two channels at a time
+
     std::shared_ptr<const TriodeCurve> curve;
     Biquad highPass;
     Biquad lowPass;

@@ -108,6 +108,8 @@ public:
     const Biquad& resonanceFilter() const noexcept { return resonancePeak; }
 
 private:
+    friend class TubeAmplifierPair; // runs this design two channels at a time
+
     // The whole model for `lanes` models that share a voicing, step by step across the lanes.
     template <int lanes>
     static inline void processLanes (TubeAmplifier* const (&amp)[lanes], float (&io)[lanes], float drive,

@@ -80,6 +80,7 @@ void Engine::prepare (double sampleRate, int blockSize)
     sizeAndClear (stereoWork, channels, blockSize);
     ampRampValues.assign (static_cast<size_t> (blockSize) * (3 + TubeAmplifier::voicings), 0.0f);
     ampSum.assign (static_cast<size_t> (blockSize) * oversamplingFactor * channels, 0.0f);
+    ampScratch.assign (static_cast<size_t> (blockSize) * oversamplingFactor * 4, 0.0f);
 
     // 5. Compressor.
     compressor.prepare (
@@ -126,10 +127,8 @@ void Engine::prepare (double sampleRate, int blockSize)
     }
 
     // 9. The ten amplifier models at the oversampled rate.
-    for (auto& channelAmps : amps)
-        for (int v = 0; v < TubeAmplifier::voicings; ++v)
-            channelAmps[static_cast<size_t> (v)].prepare (oversamplingFactor * sampleRate, v);
-    ampsInLockstep = true; // both channels' models start from the same state
+    for (int v = 0; v < TubeAmplifier::voicings; ++v)
+        amps[static_cast<size_t> (v)].prepare (oversamplingFactor * sampleRate, v);
 
     // 10. The five cabinet impulse responses were loaded with the cabinet stage in step 3.
 

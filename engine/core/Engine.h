@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/amp/TubeAmplifier.h"
+#include "engine/amp/TubeAmplifierPair.h"
 #include "engine/cabinet/CabinetStage.h"
 #include "engine/core/BandGrid.h"
 #include "engine/core/Biquad.h"
@@ -239,19 +239,19 @@ private:
     svTools::OctaveBlend octave; // main pedal type 7
 
     // ---- analog amplifier ----
-    std::array<std::array<TubeAmplifier, TubeAmplifier::voicings>, channels> amps{};
+    // One model per voicing, each running the left and right channel side by side.
+    std::array<TubeAmplifierPair, TubeAmplifier::voicings> amps{};
     Ramp drive, master, ampOn;
     std::array<Ramp, TubeAmplifier::voicings> voicingWeight{};
     std::array<Biquad, channels> postAmpHighPass{};
     ToneControls ampTone{};
     bool analogFirstBlock = true;
-    // The right channel's models hold the left's state and have not run since prepare: only the
-    // left models run while both channels get the same input (see runAmplifiers).
-    bool ampsInLockstep = false;
     // Per-sample ramp values of one block for the oversampled loop: drive, master, amp on and the
     // five voicing weights, so that every ramp advances once per base-rate sample.
     std::vector<float> ampRampValues;
     std::vector<float> ampSum; // the weighted model outputs of one oversampled block
+    // One oversampled block's drive and master per sample, and one model's two output channels.
+    std::vector<float> ampScratch;
 
     // ---- rig shaping ----
     std::array<BandRow<5>, channels> shaping{};

@@ -4,7 +4,6 @@
 #include "engine/core/Engine.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace fpAudio
 {
@@ -51,9 +50,8 @@ void Engine::beforeMatchFrame (Buffer& buffer, const Settings& s, bool gateAlrea
         analogFirstBlock = false;
     }
     if (firstBlock || tone != ampTone)
-        for (auto& channelAmps : amps)
-            for (auto& amp : channelAmps)
-                amp.configure (tone.bass, tone.middle, tone.treble, tone.presence, tone.resonance);
+        for (auto& amp : amps)
+            amp.configure (tone.bass, tone.middle, tone.treble, tone.presence, tone.resonance);
     ampTone = tone;
 
     // 4. Input gain, clamp to +-8 and the input high-pass.
@@ -136,48 +134,53 @@ void Engine::runAmplifiers (juce::dsp::AudioBlock<float>& up, int n) noexcept
     float* sumRight = sumLeft + m;
     std::fill (sumLeft, sumLeft + 2 * m, 0.0f);
 
-    // A mono guitar feeds both channels the same samples. While the two channels' models have
-    // seen identical input since prepare they hold identical state, so the right channel's result
-    // is the left's and only the left models run; the right models catch up (a copy of the left)
-    // on the first block whose channels differ, after which both run.
-    const bool sameInput = std::memcmp (left, right, sizeof (float) * static_cast<size_t> (m)) == 0;
-    const bool leftOnly = ampsInLockstep && sameInput;
-    if (!leftOnly && ampsInLockstep)
-    {
-        amps[1] = amps[0];
-        ampsInLockstep = false;
-    }
+    // The drive and master of every oversampled sample.
+    float* driveEach = ampScratch.data();
+    float* masterEach = driveEach + m;
+    float* outLeft = masterEach + m;
+    float* outRight = outLeft + m;
+    for (int j = 0; j < n; ++j)
+        for (int i = oversamplingFactor * j; i < oversamplingFactor * (j + 1); ++i)
+        {
+            driveEach[i] = driveAt[j];
+            masterEach[i] = masterAt[j];
+        }
 
-    // Model by model, the two channels' models of a voicing together (the sum's order per sample
-    // is still voicing 0 to 4); a model whose weight is zero on a sample does not run on it.
+    // Model by model, both channels of a voicing together (the sum's order per sample is still
+    // voicing 0 to 4); a model whose weight is zero on a sample does not run on it. A mono guitar
+    // on both channels gives both lanes the same samples, so the channels stay identical.
     for (int k = 0; k < voicings; ++k)
     {
         if (!used[static_cast<size_t> (k)])
             continue;
-        auto& modelLeft = amps[0][static_cast<size_t> (k)];
-        auto& modelRight = amps[1][static_cast<size_t> (k)];
+        auto& model = amps[static_cast<size_t> (k)];
         const float* weight = row (firstVoicingRow + k);
-        for (int j = 0; j < n; ++j)
+        for (int j = 0; j < n;)
         {
-            const float v = weight[j];
-            if (!(v > 0.0f))
-                continue;
-            for (int i = oversamplingFactor * j; i < oversamplingFactor * (j + 1); ++i)
+            if (!(weight[j] > 0.0f))
             {
-                if (leftOnly)
+                ++j;
+                continue;
+            }
+            // A run of base samples on which the model has weight.
+            int end = j + 1;
+            while (end < n && weight[end] > 0.0f)
+                ++end;
+            const int first = oversamplingFactor * j;
+            const int count = oversamplingFactor * (end - j);
+            model.processBlock (left + first, right + first, outLeft + first, outRight + first, count,
+                                driveEach + first, masterEach + first);
+            for (; j < end; ++j)
+            {
+                const float v = weight[j];
+                for (int i = oversamplingFactor * j; i < oversamplingFactor * (j + 1); ++i)
                 {
-                    sumLeft[i] += v * modelLeft.process (left[i], driveAt[j], masterAt[j]);
-                    continue;
+                    sumLeft[i] += v * outLeft[i];
+                    sumRight[i] += v * outRight[i];
                 }
-                float l = left[i], r = right[i];
-                TubeAmplifier::processPair (modelLeft, modelRight, l, r, driveAt[j], masterAt[j]);
-                sumLeft[i] += v * l;
-                sumRight[i] += v * r;
             }
         }
     }
-    if (leftOnly)
-        std::copy (sumLeft, sumLeft + m, sumRight);
 
     for (int j = 0; j < n; ++j)
         for (int i = oversamplingFactor * j; i < oversamplingFactor * (j + 1); ++i)

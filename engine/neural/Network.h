@@ -27,8 +27,8 @@ struct LayerWeights
     int dilation = 1;
     int kernelSize = 1;
     int ringLength = 1;     // dilation x (kernel - 1) + 1: the samples one output looks at
-    int bufferLength = 1;   // samples each channel's history buffer holds (window, chunk and slack)
-    size_t ringOffset = 0;  // first float of this layer's eight buffers in the state's history
+    int bufferLength = 1;   // input vectors the layer's history buffer holds (window, chunk, slack)
+    size_t ringOffset = 0;  // first vector of this layer's buffer in the state's history
     std::vector<Vec8> conv; // [tap][input channel] -> the 8 output-channel weights
     Vec8 bias{};
     Vec8 inputMix{};
@@ -45,10 +45,10 @@ struct LayerWeights
 };
 
 // The running state of one network instance: every layer's input history and write position, and
-// the last skip vectors the head looks at. Channel-major: each layer holds eight buffers of
-// bufferLength floats (channel 0's, then channel 1's, ...), written linearly; the ringLength - 1
-// samples before the write position are the layer's window. When a chunk would run past the end,
-// the window moves back to the start, so every run of consecutive samples is contiguous.
+// the last skip vectors the head looks at. Each layer's buffer of bufferLength input vectors is
+// written linearly; the ringLength - 1 vectors before the write position are the layer's window.
+// When a chunk would run past the end, the window moves back to the start, so the inputs any run
+// of consecutive outputs looks at are contiguous.
 struct NetworkState
 {
     std::vector<Vec8> history;    // all layers' buffers, one layer after another

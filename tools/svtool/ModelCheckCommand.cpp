@@ -15,7 +15,7 @@ int modelCheckCommand (const juce::StringArray& args)
     const juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile (args[0]);
     juce::MemoryBlock bytes;
     if (!file.existsAsFile() || !file.loadFileAsData (bytes))
-        return fail ("cannot read " + args[0]);
+        return fail ("Cannot read " + args[0] + ": it does not exist or cannot be opened.");
 
     svmodel::Model model;
     std::string error;
