@@ -124,15 +124,6 @@ void FretprintProcessor::releaseResources()
     learnCancel = true;
 }
 
-void FretprintProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
-{
-    // The block road (input selection, capture, tuner feed, transpose, the rig paths, the
-    // post stage, looper and metronome) plugs in here. Until it does, the processor outputs
-    // silence rather than passing the live input through unprocessed.
-    juce::ignoreUnused (midi);
-    buffer.clear();
-}
-
 void FretprintProcessor::getStateInformation (juce::MemoryBlock& destination)
 {
     // The saved-state document is written here once it lands; until then there is no state.
@@ -149,12 +140,24 @@ void FretprintProcessor::setStatus (const juce::String& text)
 {
     const juce::ScopedLock sl (lock);
     statusText = text;
+    retiredStatus = {};
 }
 
 juce::String FretprintProcessor::status() const
 {
     const juce::ScopedLock sl (lock);
+    retiredStatus = {};
     return statusText;
+}
+
+void FretprintProcessor::postStatusFromAudioThread (const juce::String& text) noexcept
+{
+    // `text` outlives the call (a sentence held elsewhere), so taking it shares its buffer; the
+    // displaced sentence moves to `retiredStatus` instead of being freed here.
+    const juce::ScopedLock sl (lock);
+    if (retiredStatus.isEmpty())
+        retiredStatus.swapWith (statusText);
+    statusText = text;
 }
 
 float FretprintProcessor::value (const char* parameterId) const noexcept
