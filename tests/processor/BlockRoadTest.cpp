@@ -321,6 +321,34 @@ TEST (BlockRoad, SourceSelectsTheInputs)
     }
 }
 
+// A device with one output gets the mono sum of the road: both input channels of a stereo
+// source reach it, where a stereo device's left output carries the left input alone.
+TEST (BlockRoad, OneOutputPlaysTheMonoSum)
+{
+    const int n = 24000;
+    juce::AudioBuffer<float> input (2, n);
+    const auto left = testSignals::sine (1, n, 300.0, rate, 0.2f);
+    const auto right = testSignals::sine (1, n, 500.0, rate, 0.2f);
+    input.copyFrom (0, 0, left, 0, 0, n);
+    input.copyFrom (1, 0, right, 0, 0, n);
+    for (const int outputs : { 1, 2 })
+    {
+        SCOPED_TRACE (outputs);
+        auto p = prepared (128, 2, outputs);
+        ASSERT_EQ (p->getTotalNumOutputChannels(), outputs);
+        makeLinear (*p);
+        setParameter (*p, "source", 2.0f);
+        setParameter (*p, "mode", 2.0f); // stereo unlinked, unless the device has one output
+        const auto out = play (*p, input);
+        const double fromRight =
+            testing_support::relativeLevelNear (out.getReadPointer (0) + n / 2, n / 2, rate, 500.0, 10.0);
+        if (outputs == 1)
+            EXPECT_GT (fromRight, 0.5);
+        else
+            EXPECT_LT (fromRight, 0.01);
+    }
+}
+
 // The tuner copy: the newest samples, oldest first, never more than the ring holds.
 TEST (BlockRoad, TunerSnapshotCopiesTheNewestSamples)
 {

@@ -21,15 +21,17 @@ inline void setParameter (FretprintProcessor& p, const char* id, float raw)
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (raw));
 }
 
-// `inputs` 1 gives a mono-input device (stereo output).
-inline std::unique_ptr<FretprintProcessor> prepared (int block = 128, int inputs = 2)
+// `inputs` 1 gives a mono-input device, `outputs` 1 a mono-output one.
+inline std::unique_ptr<FretprintProcessor> prepared (int block = 128, int inputs = 2, int outputs = 2)
 {
     auto p = std::make_unique<FretprintProcessor>();
-    if (inputs == 1)
+    if (inputs != 2 || outputs != 2)
     {
+        auto set = [] (int channels)
+        { return channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo(); };
         juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses.add (juce::AudioChannelSet::mono());
-        layout.outputBuses.add (juce::AudioChannelSet::stereo());
+        layout.inputBuses.add (set (inputs));
+        layout.outputBuses.add (set (outputs));
         EXPECT_TRUE (p->setBusesLayout (layout));
     }
     p->prepareToPlay (rate, block);
