@@ -2,6 +2,7 @@
 // the tempo, the transpose and the metronome.
 
 #include "processor/Processor.h"
+#include "processor/ToneRecord.h"
 
 #include "engine/input/RigPath.h"
 #include "engine/pitch/Transpose.h"
@@ -255,10 +256,7 @@ float FretprintProcessor::globalTempo() const noexcept
 
 int FretprintProcessor::tonePresetTranspose (int tone) const noexcept
 {
-    // The tone catalogue, which holds each tone's preset transpose, is not built yet: until it
-    // is, no tone contributes a transpose.
-    juce::ignoreUnused (tone);
-    return 0;
+    return toneLibrary::toneRecord (tone).presetTranspose;
 }
 
 int FretprintProcessor::effectiveTranspose() const noexcept

@@ -5,6 +5,7 @@
 
 #include "BinaryData.h"
 
+#include <cstring>
 #include <iterator>
 
 namespace
@@ -91,6 +92,18 @@ juce::String referenceIdOf (const char* data, int size)
             return utf8 (BinaryData::originalFilenames[i]).upToLastOccurrenceOf (".", false, false);
     }
     return {};
+}
+
+bool referenceIdBeginsWith (const ToneRecord& record, const char* prefix) noexcept
+{
+    for (int i = 0; i < BinaryData::namedResourceListSize; ++i)
+    {
+        int bytes = 0;
+        const char* resource = BinaryData::getNamedResource (BinaryData::namedResourceList[i], bytes);
+        if (resource == record.profile && bytes == record.profileSize)
+            return std::strncmp (BinaryData::originalFilenames[i], prefix, std::strlen (prefix)) == 0;
+    }
+    return false;
 }
 
 juce::String displayName (const juce::String& name, const juce::String& song, const juce::String& referenceId)

@@ -48,6 +48,10 @@ fpAudio::Profile profileForTone (int index);
 // `data` (the same pointer and size); empty when no resource is.
 juce::String referenceIdOf (const char* data, int size);
 
+// Whether the reference id of `record` begins with `prefix`. Allocation-free, for the audio
+// thread's per-block snapshot.
+bool referenceIdBeginsWith (const ToneRecord& record, const char* prefix) noexcept;
+
 // The name the library shows for a tone of `song` named `name` with reference id `referenceId`.
 juce::String displayName (const juce::String& name, const juce::String& song,
                           const juce::String& referenceId);

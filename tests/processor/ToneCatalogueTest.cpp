@@ -357,3 +357,33 @@ TEST (ToneCatalogue, FavouritesOfListedAndHiddenTones)
     EXPECT_EQ (reader.status(), "Could not read favorites; the existing file has not been changed.");
     EXPECT_TRUE (reader.toneIsFavorite (0));
 }
+
+// What the processor takes from the catalogue: the first tone's profile and name at start-up,
+// each tone's built-in transpose in song mode, and the DI-fit flag of the block's snapshot.
+TEST (ToneCatalogue, ProcessorReadsTheCurrentTone)
+{
+    Folder folder;
+    FretprintProcessor p (folder.favourites());
+    EXPECT_TRUE (p.reference.valid);
+    EXPECT_EQ (p.reference.name, P::toneName (0));
+    EXPECT_EQ (p.reference.linked, toneLibrary::profileForTone (0).linked);
+    EXPECT_TRUE (p.status().startsWith (P::toneName (0) + " loaded."));
+
+    auto* transpose = p.parameters.getParameter ("transpose");
+    transpose->setValueNotifyingHost (transpose->convertTo0to1 (2.0f));
+    int transposed = 0;
+    for (int i = 0; i < P::toneCount(); ++i)
+    {
+        SCOPED_TRACE (i);
+        const auto& r = toneLibrary::toneRecord (i);
+        p.currentTone = i;
+        p.ampMode = false;
+        EXPECT_EQ (p.effectiveTranspose(), juce::jlimit (-12, 12, 2 + r.presetTranspose));
+        EXPECT_EQ (p.settings().diFitTone, P::toneReferenceId (i).startsWith ("DIFit_") ? i + 1 : 0);
+        p.ampMode = true;
+        EXPECT_EQ (p.effectiveTranspose(), 2);
+        EXPECT_EQ (p.settings().diFitTone, 0);
+        transposed += r.presetTranspose != 0;
+    }
+    EXPECT_EQ (transposed, 4);
+}
