@@ -126,6 +126,23 @@ public:
     fpAudio::MatchStyle matchStyle() const noexcept; // full when "matchStyle" > 0.5
 
     static juce::AudioProcessorValueTreeState::ParameterLayout layout();
+
+    // The tone catalogue. Any thread, no locks; indices are clamped to 0..230 except by the
+    // favourite operations, which answer empty or false outside that range.
+    static int toneCount();
+    static juce::String toneName (int index);
+    static juce::String toneSong (int index);
+    static bool toneListed (int index);
+    static juce::String toneReferenceId (int index); // the profile resource's file name, no extension
+    static juce::String displayToneName (int index);
+    static float toneTempo (int index); // BPM, 0 for none
+    static juce::String toneFavoriteId (int index);
+    bool toneIsFavorite (int index) const;
+    // Through the favourites store (message thread); a failure posts the store's sentence as the
+    // status. Hidden tones and indices outside 0..230 refuse.
+    bool setToneFavorite (int index, bool favourite);
+    // Loads the first listed tone (message thread).
+    void loadFactory();
     static juce::String ampModelName (int index);
     static juce::String ampVoiceName (int index);
 
