@@ -18,6 +18,7 @@ FretprintProcessor::FretprintProcessor (const juce::File& favouritesFile)
     , juce::Thread ("Strumvale analysis")
     , parameters (*this, nullptr, "Strumvale", layout())
     , cloud ({}, cloudConfigFromSettings())
+    , favorites (favouritesFile)
     , statusText (initialStatus)
 {
     const auto& specs = fpAudio::parameterSpecs();
@@ -28,10 +29,6 @@ FretprintProcessor::FretprintProcessor (const juce::File& favouritesFile)
     }
 
     metronome.setSampleRate (fallbackSampleRate);
-
-    // The favourites store is built on `favouritesFile` once it lands (an empty file selects its
-    // default location).
-    juce::ignoreUnused (favouritesFile);
 
     // The snapshot's tables are built here, on the message thread, so that the audio thread's
     // first snapshot does not build them.
@@ -127,15 +124,6 @@ void FretprintProcessor::releaseResources()
     learnCancel = true;
 }
 
-void FretprintProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
-{
-    // The block road (input selection, capture, tuner feed, transpose, the rig paths, the
-    // post stage, looper and metronome) plugs in here. Until it does, the processor outputs
-    // silence rather than passing the live input through unprocessed.
-    juce::ignoreUnused (midi);
-    buffer.clear();
-}
-
 void FretprintProcessor::getStateInformation (juce::MemoryBlock& destination)
 {
     // The saved-state document is written here once it lands; until then there is no state.
@@ -152,12 +140,24 @@ void FretprintProcessor::setStatus (const juce::String& text)
 {
     const juce::ScopedLock sl (lock);
     statusText = text;
+    retiredStatus = {};
 }
 
 juce::String FretprintProcessor::status() const
 {
     const juce::ScopedLock sl (lock);
+    retiredStatus = {};
     return statusText;
+}
+
+void FretprintProcessor::postStatusFromAudioThread (const juce::String& text) noexcept
+{
+    // `text` outlives the call (a sentence held elsewhere), so taking it shares its buffer; the
+    // displaced sentence moves to `retiredStatus` instead of being freed here.
+    const juce::ScopedLock sl (lock);
+    if (retiredStatus.isEmpty())
+        retiredStatus.swapWith (statusText);
+    statusText = text;
 }
 
 float FretprintProcessor::value (const char* parameterId) const noexcept

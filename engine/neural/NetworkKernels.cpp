@@ -167,10 +167,10 @@ SV_AVX inline __m256 foldPairs (__m256 ga, __m256 gb) noexcept
     return _mm256_hadd_ps (ga, gb);
 }
 
-// acc[i] for samples [i, i + S) of the chunk.
+// The activations of samples [i, i + S) of the chunk into a[], each also added to its skip sum.
 template <int S>
-SV_AVX inline void convolveTile (const LayerWeights& layer, const Vec8* x, const float* d, Vec8* acc,
-                                 int i) noexcept
+SV_AVX inline void convolveTile (const LayerWeights& layer, const Vec8* x, const float* d, Vec8* a,
+                                 Vec8* skip, int i) noexcept
 {
     const __m256 ba = load8 (layer.biasPairs[0]), bb = load8 (layer.biasPairs[1]);
     const __m256 ma = load8 (layer.inputMixPairs[0]), mb = load8 (layer.inputMixPairs[1]);
@@ -183,32 +183,26 @@ SV_AVX inline void convolveTile (const LayerWeights& layer, const Vec8* x, const
     }
     for (int j = 0; j < layer.kernelSize; ++j)
         pairedProduct<S> (layer.convPairs.data() + size_t (j) * 8, x + i - tapOffset (layer, j), ga, gb);
+    const __m256 leakV = _mm256_set1_ps (leak);
     for (int s = 0; s < S; ++s)
-        _mm256_store_ps (acc[i + s].v, foldPairs (ga[s], gb[s]));
+    {
+        const __m256 v = foldPairs (ga[s], gb[s]);
+        // Leaky ReLU: for v >= 0, 0.01 v <= v; for v < 0, 0.01 v > v.
+        const __m256 act = _mm256_max_ps (v, _mm256_mul_ps (leakV, v));
+        _mm256_store_ps (a[i + s].v, act);
+        _mm256_store_ps (skip[i + s].v, _mm256_add_ps (load8 (skip[i + s]), act));
+    }
 }
 
-// acc[i] for the n outputs of the chunk, four samples at a time.
-SV_AVX void convolveAvx (const LayerWeights& layer, const Vec8* x, const float* d, Vec8* acc, int n) noexcept
+// The activations of the chunk's n outputs, four samples at a time, and the skip sums.
+SV_AVX void convolveAvx (const LayerWeights& layer, const Vec8* x, const float* d, Vec8* a, Vec8* skip,
+                         int n) noexcept
 {
     int i = 0;
     for (; i + 4 <= n; i += 4)
-        convolveTile<4> (layer, x, d, acc, i);
+        convolveTile<4> (layer, x, d, a, skip, i);
     for (; i < n; ++i)
-        convolveTile<1> (layer, x, d, acc, i);
-}
-
-// Leaky ReLU in place on acc and the skip sum.
-SV_AVX void activateAvx (Vec8* acc, Vec8* skip, int n) noexcept
-{
-    const __m256 leakV = _mm256_set1_ps (leak);
-    for (int i = 0; i < n; ++i)
-    {
-        const __m256 v = load8 (acc[i]);
-        // For v >= 0, 0.01 v <= v; for v < 0, 0.01 v > v.
-        const __m256 a = _mm256_max_ps (v, _mm256_mul_ps (leakV, v));
-        _mm256_store_ps (acc[i].v, a);
-        _mm256_store_ps (skip[i].v, _mm256_add_ps (load8 (skip[i]), a));
-    }
+        convolveTile<1> (layer, x, d, a, skip, i);
 }
 
 template <int S>
@@ -273,8 +267,7 @@ SV_AVX void runChunkAvx (const Network& net, NetworkState& st, const float* inpu
     {
         const LayerWeights& layer = net.layers[l];
         const Vec8* x = inputs (net, st, l);
-        convolveAvx (layer, x, d, acc, n);
-        activateAvx (acc, skip, n);
+        convolveAvx (layer, x, d, acc, skip, n);
         if (l + 1 < layerCount)
             mixAvx (layer, acc, x, inputs (net, st, l + 1), n);
         st.writeIndex[l] += n;

@@ -1,19 +1,15 @@
 #include "processor/Processor.h"
+#include "tests/processor/RoadKit.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <thread>
 
+using roadKit::setParameter;
+
 namespace
 {
-void setParameter (FretprintProcessor& p, const char* id, float raw)
-{
-    auto* parameter = p.parameters.getParameter (id);
-    ASSERT_NE (parameter, nullptr) << id;
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (raw));
-}
-
 juce::AudioProcessor::BusesLayout layoutOf (juce::AudioChannelSet in, juce::AudioChannelSet out)
 {
     juce::AudioProcessor::BusesLayout layout;

@@ -115,6 +115,7 @@ def main():
     ap.add_argument("--lr", type=float, default=4e-3)
     ap.add_argument("--batch", type=int, default=8)
     ap.add_argument("--segment", type=int, default=8192)
+    ap.add_argument("--init", help="start from the weights of this .svmodel file (a continued run)")
     ap.add_argument("--probe", help="also write the model's output on the probe signal (float32)")
     ap.add_argument("--log", help="append the summary line (JSON) to this file")
     a = ap.parse_args()
@@ -143,7 +144,7 @@ def main():
         if not np.all(np.isfinite(arr)):
             raise SystemExit("non-finite audio in the training data")
 
-    net = CaptureNet()
+    net = CaptureNet.from_bytes(Path(a.init).read_bytes()) if a.init else CaptureNet()
     rf = net.receptive_field
     # Start the network at the teacher's overall level so the first steps fit shape, not gain.
     with torch.no_grad():
@@ -200,7 +201,7 @@ def main():
     Path(a.out).write_bytes(data)
     if a.probe:
         run_full(net, probe_signal(4096)).astype("<f4").tofile(a.probe)
-    summary = {"model": Path(a.out).stem, "teacher": description, "train_minutes": round(train_seconds / 60, 1),
+    summary = {"model": Path(a.out).stem, "teacher": description, "continued_from": a.init, "train_minutes": round(train_seconds / 60, 1),
                "steps": step, "val_esr": round(final, 4), "seed": a.seed, "threads": a.threads,
                "total_minutes": round((time.time() - started) / 60, 1)}
     print(json.dumps(summary), flush=True)

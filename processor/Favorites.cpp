@@ -1,0 +1,142 @@
+#include "processor/Favorites.h"
+
+#include "app/platform/ApplicationData.h"
+#include "engine/core/JsonText.h"
+
+namespace toneLibrary
+{
+namespace
+{
+constexpr int lockWaitMs = 1000;
+
+// The file is tiny; anything far larger is not ours.
+constexpr std::size_t maxFileBytes = 1u << 20;
+
+const char* const unreadableMessage = "Could not read favorites; the existing file has not been changed.";
+const char* const invalidEntryMessage = "Invalid favorite entry; the existing file has not been changed.";
+const char* const lockedMessage = "Favorites are being saved by another Strumvale window. Try again.";
+const char* const folderMessage = "Could not create the favorites folder.";
+const char* const savePrefix = "Could not save favorites. Check write access to ";
+
+bool isNumber (const juce::var& v)
+{
+    return v.isInt() || v.isInt64() || v.isDouble();
+}
+} // namespace
+
+Favorites::Favorites (const juce::File& favouritesFile)
+    : file (favouritesFile == juce::File() ? defaultFile() : favouritesFile)
+{
+    refresh();
+}
+
+juce::File Favorites::defaultFile()
+{
+    return strumvalePlatform::applicationDataFolder()
+        .getChildFile ("Strumvale")
+        .getChildFile ("favorites.json");
+}
+
+juce::String Favorites::lockName (const juce::File& target)
+{
+    return "StrumvaleFavorites-" + juce::String::toHexString (target.getFullPathName().hashCode64());
+}
+
+bool Favorites::refresh()
+{
+    juce::StringArray fresh;
+    if (!read (fresh))
+        return false;
+    ids = fresh;
+    lastError.clear();
+    return true;
+}
+
+bool Favorites::read (juce::StringArray& into)
+{
+    into.clear();
+    if (!file.exists())
+        return true;
+
+    juce::String why;
+    const auto root = file.existsAsFile()
+                          ? fpAudio::parseBoundedJson (file.loadFileAsString(), why, maxFileBytes)
+                          : juce::var();
+    const auto version = root.getProperty ("version", {});
+    const auto* tones = root.getProperty ("tones", {}).getArray();
+    if (!root.isObject() || !isNumber (version) || static_cast<int> (version) != 1 || tones == nullptr)
+    {
+        lastError = unreadableMessage;
+        return false;
+    }
+
+    for (const auto& entry : *tones)
+    {
+        if (!entry.isString() || entry.toString().isEmpty())
+        {
+            into.clear();
+            lastError = invalidEntryMessage;
+            return false;
+        }
+        into.addIfNotAlreadyThere (entry.toString());
+    }
+    return true;
+}
+
+bool Favorites::set (const juce::String& id, bool favourite)
+{
+    if (id.isEmpty())
+        return false;
+
+    juce::InterProcessLock lock (lockName (file));
+    if (!lock.enter (lockWaitMs))
+    {
+        lastError = lockedMessage;
+        return false;
+    }
+    // Released on every path below.
+    struct Release
+    {
+        juce::InterProcessLock& held;
+        ~Release() { held.exit(); }
+    } release{ lock };
+
+    juce::StringArray list;
+    if (!read (list))
+        return false;
+    if (favourite)
+        list.addIfNotAlreadyThere (id);
+    else
+        list.removeString (id);
+    list.sort (false);
+
+    juce::Array<juce::var> tones;
+    for (const auto& t : list)
+        tones.add (t);
+    auto* object = new juce::DynamicObject();
+    object->setProperty ("version", 1);
+    object->setProperty ("tones", tones);
+    const juce::var document (object);
+
+    if (file.getParentDirectory().createDirectory().failed())
+    {
+        lastError = folderMessage;
+        return false;
+    }
+
+    // Written beside the target, then moved over it, so a reader never sees half a file.
+    const auto text = juce::JSON::toString (document, true, 15) + "\r\n";
+    juce::TemporaryFile temporary (file);
+    if (!temporary.getFile().replaceWithText (text, false, false, "\r\n")
+        || !temporary.overwriteTargetFileWithTemporary())
+    {
+        lastError = savePrefix + file.getFullPathName();
+        return false;
+    }
+
+    ids = list;
+    lastError.clear();
+    return true;
+}
+
+} // namespace toneLibrary
