@@ -234,14 +234,12 @@ public:
     fpAudio::Profile reference; // the tone's reference profile
     fpAudio::Profile capture;   // the last measured profile of the player's guitar
     juce::String statusText;
-    // The sentence an audio-thread post displaced, released by the next setStatus or status
-    // on another thread. Guarded by `lock`.
-    mutable juce::String retiredStatus;
 
 private:
     void run() override; // the analysis thread
 
-    // The tone's preset transpose in semitones, from the tone catalogue.
+    // The tone's preset transpose in semitones, from the tone catalogue. The catalogue is not
+    // built yet, so this gives 0 for every tone until it lands.
     int tonePresetTranspose (int tone) const noexcept;
     // The host play head's tempo when it is positive and finite, else 0.
     float hostTempo() const noexcept;
@@ -258,6 +256,10 @@ private:
     // The raw values of the whole tree, read from its atomics. Allocation-free.
     fpAudio::ParameterValues currentValues() const noexcept;
     fpAudio::SnapshotContext snapshotContext() const noexcept;
+
+    // The sentence an audio-thread post displaced, released by the next setStatus or status
+    // on another thread. Guarded by `lock`.
+    mutable juce::String retiredStatus;
 
     // The tree's value atomics in creation order, resolved once at construction.
     std::array<std::atomic<float>*, fpAudio::parameterCount> rawParameters{};
