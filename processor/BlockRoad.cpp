@@ -5,6 +5,7 @@
 
 #include "engine/input/RigPath.h"
 #include "engine/pitch/Transpose.h"
+#include "processor/ToneRecord.h"
 
 #include <algorithm>
 #include <cmath>
@@ -253,19 +254,11 @@ float FretprintProcessor::globalTempo() const noexcept
     return host > 0.0f ? host : value ("globalBpm");
 }
 
-int FretprintProcessor::tonePresetTranspose (int tone) const noexcept
-{
-    // The tone catalogue, which holds each tone's preset transpose, is not built yet: until it
-    // is, no tone contributes a transpose.
-    juce::ignoreUnused (tone);
-    return 0;
-}
-
 int FretprintProcessor::effectiveTranspose() const noexcept
 {
     int semitones = roundHalfEven (value ("transpose"));
     if (!ampMode.load())
-        semitones += tonePresetTranspose (juce::jlimit (0, lastToneIndex, currentTone.load()));
+        semitones += toneLibrary::toneRecord (currentTone.load()).presetTranspose; // index clamped
     return juce::jlimit (-12, 12, semitones);
 }
 
