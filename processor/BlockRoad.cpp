@@ -254,16 +254,11 @@ float FretprintProcessor::globalTempo() const noexcept
     return host > 0.0f ? host : value ("globalBpm");
 }
 
-int FretprintProcessor::tonePresetTranspose (int tone) const noexcept
-{
-    return toneLibrary::toneRecord (tone).presetTranspose;
-}
-
 int FretprintProcessor::effectiveTranspose() const noexcept
 {
     int semitones = roundHalfEven (value ("transpose"));
     if (!ampMode.load())
-        semitones += tonePresetTranspose (juce::jlimit (0, lastToneIndex, currentTone.load()));
+        semitones += toneLibrary::toneRecord (currentTone.load()).presetTranspose; // index clamped
     return juce::jlimit (-12, 12, semitones);
 }
 

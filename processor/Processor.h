@@ -66,7 +66,6 @@ public:
     };
 
     static constexpr int tunerRingSize = 8192; // a power of two
-    static constexpr int lastToneIndex = 230;  // the catalogue's tones are 0..230
     static constexpr int minimumBlockSize = 32;
     static constexpr double fallbackSampleRate = 48000.0;
 
@@ -238,9 +237,6 @@ public:
 private:
     void run() override; // the analysis thread
 
-    // The tone's preset transpose in semitones, from the tone catalogue. The catalogue is not
-    // built yet, so this gives 0 for every tone until it lands.
-    int tonePresetTranspose (int tone) const noexcept;
     // The host play head's tempo when it is positive and finite, else 0.
     float hostTempo() const noexcept;
     // Posts a status sentence from the audio thread: the displaced sentence is kept in

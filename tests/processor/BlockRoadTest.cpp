@@ -1,3 +1,4 @@
+#include "processor/ToneRecord.h"
 #include "tests/processor/RoadKit.h"
 #include "tests/support/Spectrum.h"
 #include "tests/support/TestSignals.h"
@@ -43,6 +44,23 @@ void makeLinear (FretprintProcessor& p)
 double rmsOf (const juce::AudioBuffer<float>& b, int channel, int start, int n)
 {
     return b.getRMSLevel (channel, start, n);
+}
+
+// The first catalogue tone whose preset transpose is `semitones`.
+int toneWithTranspose (int semitones)
+{
+    for (int i = 0; i < toneLibrary::catalogueSize; ++i)
+        if (toneLibrary::toneRecord (i).presetTranspose == semitones)
+            return i;
+    ADD_FAILURE() << "no tone transposes by " << semitones;
+    return 0;
+}
+
+// The pitch of the second half of the left channel.
+double pitchOf (const juce::AudioBuffer<float>& b)
+{
+    const int half = b.getNumSamples() / 2;
+    return testing_support::peakFrequency (b.getReadPointer (0) + half, half, rate, 100.0, 2000.0);
 }
 
 // A play head that reports a fixed position.
@@ -384,6 +402,7 @@ TEST (BlockRoad, TransposeShiftsThePitchAndZeroTurnsItOff)
 {
     auto p = prepared();
     makeLinear (*p);
+    p->currentTone = toneWithTranspose (0);
     const int n = 24000;
     const auto tone = testSignals::sine (2, n, 440.0, rate, 0.2f);
     for (const int semitones : { 0, 12, 0, -12, 7, -5, 0 })
@@ -393,14 +412,54 @@ TEST (BlockRoad, TransposeShiftsThePitchAndZeroTurnsItOff)
         EXPECT_EQ (p->effectiveTranspose(), semitones);
         const auto out = play (*p, tone);
         EXPECT_EQ (p->shifterActive, semitones != 0);
-        const double expected = 440.0 * std::pow (2.0, semitones / 12.0);
-        EXPECT_NEAR (
-            testing_support::peakFrequency (out.getReadPointer (0) + n / 2, n / 2, rate, 100.0, 2000.0),
-            expected, expected * 0.01);
+        EXPECT_NEAR (pitchOf (out), 440.0 * std::pow (2.0, semitones / 12.0), 4.4);
     }
-    p->ampMode = true;
-    setParameter (*p, "transpose", 3.0f);
-    EXPECT_EQ (p->effectiveTranspose(), 3);
+
+    // A tone's preset transpose joins the control in song mode: -1 and +1 make no shift at all.
+    p->currentTone = toneWithTranspose (-1);
+    setParameter (*p, "transpose", 1.0f);
+    auto out = play (*p, tone);
+    EXPECT_FALSE (p->shifterActive);
+    EXPECT_NEAR (pitchOf (out), 440.0, 4.4);
+    setParameter (*p, "transpose", 0.0f);
+    out = play (*p, tone);
+    EXPECT_TRUE (p->shifterActive);
+    EXPECT_NEAR (pitchOf (out), 440.0 * std::pow (2.0, -1.0 / 12.0), 4.2);
+}
+
+// The effective transpose: the control plus, in song mode, the tone's preset, within -12..12.
+TEST (BlockRoad, TransposeSumsTheToneAndClamps)
+{
+    const int down12 = toneWithTranspose (-12), down1 = toneWithTranspose (-1), plain = toneWithTranspose (0);
+    const int last = toneLibrary::catalogueSize - 1;
+    const struct
+    {
+        int tone;
+        bool ampMode;
+        int control, expected;
+    } cases[] = {
+        { down12, false, -3, -12 },
+        { down12, false, 5, -7 },
+        { down12, false, 12, 0 },
+        { down12, true, -3, -3 },
+        { down1, false, 1, 0 },
+        { down1, false, -12, -12 },
+        { down1, false, 12, 11 },
+        { plain, false, 12, 12 },
+        { plain, false, -12, -12 },
+        { 5000, false, 2, std::clamp (2 + toneLibrary::toneRecord (last).presetTranspose, -12, 12) },
+        { -3, false, 2, std::clamp (2 + toneLibrary::toneRecord (0).presetTranspose, -12, 12) },
+    };
+    FretprintProcessor p;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message()
+                      << "tone " << c.tone << (c.ampMode ? " in amp mode" : "") << ", control " << c.control);
+        p.currentTone = c.tone;
+        p.ampMode = c.ampMode;
+        setParameter (p, "transpose", (float) c.control);
+        EXPECT_EQ (p.effectiveTranspose(), c.expected);
+    }
 }
 
 // Amp 8 with the amplifier on plays the guitar synthesizer, whose sub-octave voice puts energy an
