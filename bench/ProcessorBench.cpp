@@ -1,5 +1,7 @@
 #include "bench/Bench.h"
+#include "processor/Processor.h"
 #include "processor/SettingsSnapshot.h"
+#include "tools/digen/Take.h"
 
 #include <cstdio>
 
@@ -32,5 +34,37 @@ void groupProcessor()
     printMilliseconds ("settings snapshot and signature x10000", seconds / snapshots * 10000.0 * 1000.0);
     if (sink < 0.0)
         std::printf ("%f\n", sink);
+
+    // The whole block road as the audio device runs it: a DI take on both inputs through the
+    // default tone, stereo out, host blocks of 128 samples at 48 kHz.
+    {
+        const juce::ScopedJuceInitialiser_GUI juce;
+        constexpr double rate = 48000.0;
+        constexpr int block = 128;
+        digen::TakeSpec spec;
+        spec.kind = digen::TakeKind::mixed;
+        spec.level = digen::Dynamic::mf;
+        spec.seconds = 8.0;
+        spec.seed = 5;
+        const auto take = digen::renderTake (spec);
+
+        FretprintProcessor processor;
+        processor.prepareToPlay (rate, block);
+        juce::AudioBuffer<float> io (2, block);
+        juce::MidiBuffer midi;
+        const int blocks = (int) take.size() / block;
+        const double roadSeconds =
+            medianCpuSeconds (5,
+                              [&]
+                              {
+                                  for (int k = 0; k < blocks; ++k)
+                                  {
+                                      for (int ch = 0; ch < 2; ++ch)
+                                          io.copyFrom (ch, 0, take.data() + k * block, block);
+                                      processor.processBlock (io, midi);
+                                  }
+                              });
+        printRealTime ("processor_block_128", blocks * block / rate, roadSeconds);
+    }
 }
 } // namespace bench

@@ -1,6 +1,7 @@
 #include "processor/Processor.h"
 
 #include "processor/CloudSettings.h"
+#include "processor/ToneRecord.h"
 #include "ui/FretprintWindow.h"
 
 namespace
@@ -34,8 +35,8 @@ FretprintProcessor::FretprintProcessor (const juce::File& favouritesFile)
     // first snapshot does not build them.
     lastSignature = toneSignature (settings());
 
-    // The catalogue profile of tone 0 becomes `reference` here, with the status naming the
-    // catalogue's first tone, once the catalogue lands.
+    reference = toneLibrary::profileForTone (0);
+    statusText = toneName (0) + " loaded. Neural rig ready; play once to calibrate.";
 
     rigs = std::make_unique<fpAudio::FactoryRigs> (false);
     analysisRigs = std::make_unique<fpAudio::FactoryRigs> (false);
@@ -124,15 +125,6 @@ void FretprintProcessor::releaseResources()
     learnCancel = true;
 }
 
-void FretprintProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
-{
-    // The block road (input selection, capture, tuner feed, transpose, the rig paths, the
-    // post stage, looper and metronome) plugs in here. Until it does, the processor outputs
-    // silence rather than passing the live input through unprocessed.
-    juce::ignoreUnused (midi);
-    buffer.clear();
-}
-
 void FretprintProcessor::getStateInformation (juce::MemoryBlock& destination)
 {
     // The saved-state document is written here once it lands; until then there is no state.
@@ -149,12 +141,24 @@ void FretprintProcessor::setStatus (const juce::String& text)
 {
     const juce::ScopedLock sl (lock);
     statusText = text;
+    retiredStatus = {};
 }
 
 juce::String FretprintProcessor::status() const
 {
     const juce::ScopedLock sl (lock);
+    retiredStatus = {};
     return statusText;
+}
+
+void FretprintProcessor::postStatusFromAudioThread (const juce::String& text) noexcept
+{
+    // `text` outlives the call (a sentence held elsewhere), so taking it shares its buffer; the
+    // displaced sentence moves to `retiredStatus` instead of being freed here.
+    const juce::ScopedLock sl (lock);
+    if (retiredStatus.isEmpty())
+        retiredStatus.swapWith (statusText);
+    statusText = text;
 }
 
 float FretprintProcessor::value (const char* parameterId) const noexcept
@@ -177,9 +181,11 @@ fpAudio::SnapshotContext FretprintProcessor::snapshotContext() const noexcept
     context.ampMode = ampMode.load();
     context.tone = currentTone.load();
     context.hostBpm = hostBpm.load();
-    // The catalogue's facts about the current tone (its level-ceiling flag, whether its
-    // reference id begins "DIFit_") and the tone's level trim (toneLevelTrimDb) are filled in
-    // here once the catalogue and the level trims land; until then they stay at "none".
+    const auto& tone = toneLibrary::toneRecord (context.tone);
+    context.toneLevelCeiling = tone.levelCeiling;
+    context.toneDiFit = toneLibrary::referenceIdBeginsWith (tone, "DIFit_");
+    // The tone's level trim (toneLevelTrimDb) is filled in here once the level trims land; until
+    // then it stays at 0 dB.
     return context;
 }
 

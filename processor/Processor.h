@@ -65,7 +65,7 @@ public:
         looperClearRequest = 4,
     };
 
-    static constexpr int tunerRingSize = 8192;
+    static constexpr int tunerRingSize = 8192; // a power of two
     static constexpr int minimumBlockSize = 32;
     static constexpr double fallbackSampleRate = 48000.0;
 
@@ -93,7 +93,22 @@ public:
     // positive is taken as 48000 Hz, a block under 32 samples as 32.
     void prepareToPlay (double sampleRate, int maximumBlockSize) override;
     void releaseResources() override;
+    // The block road (audio thread): input selection, learn capture, tuner feed, transpose,
+    // one of the three rigs, the post stage, the looper and the metronome, the meters.
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+
+    // The last min(count, 8192) samples of the tuner ring, oldest first, into destination.
+    // Nothing for count <= 0. Message thread.
+    void tunerSnapshot (float* destination, int count) const noexcept;
+    // The host's tempo when it gives one, else "globalBpm". Any thread.
+    float globalTempo() const noexcept;
+    // "transpose" rounded, plus the tone's preset transpose in song mode, within -12..12.
+    int effectiveTranspose() const noexcept;
+    // Adds the metronome's clicks to the buffer from the metronome controls (audio thread).
+    void processMetronome (juce::AudioBuffer<float>& buffer) noexcept;
+    // Runs the looper over the first numSamples of a two-channel buffer after taking the
+    // editor's request: records, plays under the live signal or overdubs (audio thread).
+    void processLooper (juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
 
     void getStateInformation (juce::MemoryBlock& destination) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
@@ -110,6 +125,23 @@ public:
     fpAudio::MatchStyle matchStyle() const noexcept; // full when "matchStyle" > 0.5
 
     static juce::AudioProcessorValueTreeState::ParameterLayout layout();
+
+    // The tone catalogue. Any thread, no locks; indices are clamped to 0..230 except by the
+    // favourite operations, which answer empty or false outside that range.
+    static int toneCount();
+    static juce::String toneName (int index);
+    static juce::String toneSong (int index);
+    static bool toneListed (int index);
+    static juce::String toneReferenceId (int index); // the profile resource's file name, no extension
+    static juce::String displayToneName (int index);
+    static float toneTempo (int index); // BPM, 0 for none
+    static juce::String toneFavoriteId (int index);
+    bool toneIsFavorite (int index) const;
+    // Through the favourites store (message thread); a failure posts the store's sentence as the
+    // status. Hidden tones and indices outside 0..230 refuse.
+    bool setToneFavorite (int index, bool favourite);
+    // Loads the first listed tone (message thread).
+    void loadFactory();
     static juce::String ampModelName (int index);
     static juce::String ampVoiceName (int index);
 
@@ -156,7 +188,9 @@ public:
     svTools::PitchShifter shifter;
     bool shifterActive = false; // the live transpose is running
 
-    std::array<float, tunerRingSize> tunerRing{};
+    // The selected, unprocessed input for the tuner; tunerWriteIndex is the next slot to write,
+    // published with release order after the samples.
+    std::array<std::atomic<float>, tunerRingSize> tunerRing{};
     std::atomic<int> tunerWriteIndex{ 0 };
 
     juce::AudioBuffer<float> looperBuffer; // two channels of 60 s, sized in prepareToPlay
@@ -203,9 +237,25 @@ public:
 private:
     void run() override; // the analysis thread
 
+    // The host play head's tempo when it is positive and finite, else 0.
+    float hostTempo() const noexcept;
+    // Posts a status sentence from the audio thread: the displaced sentence is kept in
+    // `retiredStatus` so that the audio thread does not free it.
+    void postStatusFromAudioThread (const juce::String& text) noexcept;
+
+    // One sub-block of the road, steps in order.
+    void selectInput (const juce::AudioBuffer<float>& buffer, bool silent, int offset,
+                      juce::AudioBuffer<float>& work, int source) const noexcept;
+    void captureSubBlock (const juce::AudioBuffer<float>& work) noexcept;
+    void feedTuner (const juce::AudioBuffer<float>& work) noexcept;
+
     // The raw values of the whole tree, read from its atomics. Allocation-free.
     fpAudio::ParameterValues currentValues() const noexcept;
     fpAudio::SnapshotContext snapshotContext() const noexcept;
+
+    // The sentence an audio-thread post displaced, released by the next setStatus or status
+    // on another thread. Guarded by `lock`.
+    mutable juce::String retiredStatus;
 
     // The tree's value atomics in creation order, resolved once at construction.
     std::array<std::atomic<float>*, fpAudio::parameterCount> rawParameters{};

@@ -1,19 +1,15 @@
 #include "processor/Processor.h"
+#include "tests/processor/RoadKit.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <thread>
 
+using roadKit::setParameter;
+
 namespace
 {
-void setParameter (FretprintProcessor& p, const char* id, float raw)
-{
-    auto* parameter = p.parameters.getParameter (id);
-    ASSERT_NE (parameter, nullptr) << id;
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (raw));
-}
-
 juce::AudioProcessor::BusesLayout layoutOf (juce::AudioChannelSet in, juce::AudioChannelSet out)
 {
     juce::AudioProcessor::BusesLayout layout;
@@ -47,7 +43,8 @@ TEST (Processor, FrameworkAnswersAndBuses)
 
     EXPECT_EQ (p.getParameters().size(), fpAudio::parameterCount);
     EXPECT_EQ (p.parameters.state.getType().toString(), "Strumvale");
-    EXPECT_EQ (p.status(), "Choose a tone, then play once to calibrate this session.");
+    EXPECT_EQ (p.status(),
+               FretprintProcessor::toneName (0) + " loaded. Neural rig ready; play once to calibrate.");
     EXPECT_TRUE (p.isThreadRunning());
     EXPECT_EQ (p.getThreadName(), "Strumvale analysis");
 }
@@ -171,8 +168,12 @@ TEST (Processor, StatusCrossesThreads)
             for (int i = 0; i < 200; ++i)
                 p.setStatus ("Status " + juce::String (i));
         });
+    const auto initial = p.status();
     for (int i = 0; i < 200; ++i)
-        EXPECT_TRUE (p.status().startsWith ("Status ") || p.status().startsWith ("Choose a tone"));
+    {
+        const auto s = p.status();
+        EXPECT_TRUE (s.startsWith ("Status ") || s == initial) << s;
+    }
     writer.join();
     EXPECT_EQ (p.status(), "Status 199");
 }

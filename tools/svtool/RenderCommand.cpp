@@ -1,7 +1,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/JsonText.h"
-#include "engine/input/CleanStage.h"
 #include "engine/input/NeuralRigStage.h"
+#include "engine/input/RigPath.h"
 #include "engine/neural/FactoryRigs.h"
 #include "engine/pedals/PedalBoard.h"
 #include "engine/pitch/Transpose.h"
@@ -202,12 +202,7 @@ int renderCommand (const juce::StringArray& args)
                                         std::min (renderBlock, n - start));
         svTools::applyTranspose (shifter, shifting, block, block.getNumSamples(), semitones);
         engine->beginRecordedDiTone (settings);
-        if (synthRig)
-            fpAudio::synthStage (*engine, rigs.get(), board.get(), synth, block, settings, voice, tone);
-        else if (neuralRig)
-            fpAudio::neuralRigStage (*engine, *rigs, board.get(), block, settings, tone);
-        else
-            fpAudio::cleanStage (*engine, rigs.get(), board.get(), block, settings, tone);
+        fpAudio::runRigPath (*engine, rigs.get(), board.get(), synth, block, settings, voice, tone);
         engine->afterMatch (block, settings, noCorrection, false);
     }
 

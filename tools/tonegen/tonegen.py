@@ -1,0 +1,547 @@
+#!/usr/bin/python3
+"""Invents the tone catalogue and renders its reference profiles.
+
+    tools/tonegen/tonegen.py table      writes the generated C++ tables and resources/LaunchPlan.json
+    tools/tonegen/tonegen.py profiles   renders every tone's profile into resources/tones/
+
+Every song, artist, tone name and style is invented here from word lists and one seed; none
+names or resembles a real song or artist. The same seed gives the same catalogue on every run.
+Run from the repository root after scripts/build (profiles needs build/tools/svdigen and svtool).
+"""
+
+import json
+import os
+import random
+import subprocess
+import sys
+import tempfile
+from concurrent.futures import ThreadPoolExecutor
+
+SEED = 20261231
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+TONE_DIR = os.path.join(ROOT, "resources", "tones")
+
+SYL_A = ["Vel", "Cor", "Tam", "Ost", "Bren", "Quil", "Mar", "Hal", "Dov", "Sar", "Ketr", "Lun",
+         "Pell", "Rav", "Thal", "Wyn", "Esk", "Gar", "Ivr", "Nol", "Orv", "Fenn", "Brac", "Sel"]
+SYL_B = ["ora", "ewyn", "ick", "mere", "ath", "ondel", "iss", "avel", "una", "ethy", "orin",
+         "aska", "ivane", "ulth", "emble", "arro", "indle", "oss", "ery", "anth"]
+WORDS = ["Lantern", "Saltmarsh", "Copper", "Harbour", "Ember", "Thistle", "Glass", "Winter",
+         "Gravel", "Orchard", "Signal", "Velvet", "Granite", "Hollow", "Meadow", "Cinder",
+         "Static", "Ferry", "Quarry", "Juniper", "Lowland", "Iron", "Paper", "Tidal", "Ash",
+         "Marble", "Pylon", "Rust", "Heron", "Canal", "Basalt", "Sparrow", "Kettle", "Mirror",
+         "Willow", "Furnace", "Circuit", "Bramble", "Amber", "Drift"]
+NOUNS = ["Hymn", "Parade", "Engine", "Letters", "Machine", "Weather", "Season", "Avenue",
+         "Choir", "Fever", "Lights", "Tide", "Garden", "Static", "Ballroom", "Crossing", "Ghosts",
+         "Heart", "Radio", "Rooms", "Skyline", "Summer", "Motel", "Bells"]
+STYLES = ["70s classic rock", "90s alternative", "modern metal", "blues rock", "indie pop",
+          "post-punk", "stoner rock", "country twang", "funk rock", "shoegaze",
+          "progressive metal", "garage rock", "southern rock", "power pop", "jazz fusion"]
+PARTS = ["Crunch Rhythm", "Opening Lead", "Acoustic Guitar", "Lead Metal", "Clean Intro",
+         "Verse Rhythm", "Chorus Rhythm", "Main Riff", "Outro Lead", "Clean Arpeggio", "Lead",
+         "Solo", "Rhythm", "Clean 1", "Clean 2", "Bridge Lead", "Fuzz Riff", "Heavy Rhythm",
+         "Slide Lead", "Clean reverb", "Twin Lead", "Drop Riff", "Jangle Rhythm", "Wah Lead",
+         "Chorus Lead", "Interlude", "rhythm crunch", "Harmony Lead"]
+
+
+def word_name(rng):
+    return rng.choice(SYL_A) + rng.choice(SYL_B)
+
+
+def camel(text):
+    out = []
+    for w in text.replace("-", " ").replace("/", " ").replace("+", " ").replace("—", " ").split():
+        w = "".join(c for c in w if c.isalnum())
+        if w:
+            out.append(w[0].upper() + w[1:])
+    return "".join(out)
+
+
+def underscored(text):
+    return "_".join("".join(c for c in w if c.isalnum()) for w in text.split() if any(c.isalnum() for c in w))
+
+
+def span(rng):
+    a = rng.randint(5, 300)
+    b = a + rng.randint(12, 40)
+    end = "%d:%02d" % (b // 60, b % 60)
+    if rng.random() < 0.2:
+        end += ".5"
+    return "%d:%02d-%s" % (a // 60, a % 60, end)
+
+
+class Tone:
+    def __init__(self, name, song, ref, listing=0):
+        self.name, self.song, self.ref, self.listing = name, song, ref, listing
+        self.transpose = 0
+        self.ceiling = False
+        self.rig = None
+        self.shares = None  # another Tone whose profile this record uses
+
+
+def rig_for(rng, name, amp=None):
+    lead = any(k in name for k in ("Lead", "Solo", "solo"))
+    clean = any(k in name for k in ("Clean", "Acoustic", "clean", "Jangle", "Interlude"))
+    r = {
+        "amp": amp if amp is not None else rng.choice([0, 1, 2, 3, 4, 5, 6, 7]),
+        "cab": rng.randint(0, 4),
+        "pedal": 0,
+        "drive": round(rng.uniform(0.08, 0.3) if clean else rng.uniform(0.35, 0.96), 3),
+        "pedalDrive": round(rng.uniform(0.2, 0.8), 2),
+        "pedalLevel": round(rng.uniform(0.4, 0.8), 2),
+        "bass": round(rng.uniform(0.2, 0.8), 2),
+        "middle": round(rng.uniform(0.3, 0.9), 2),
+        "treble": round(rng.uniform(0.35, 0.85), 2),
+        "presence": round(rng.uniform(0.3, 0.8), 2),
+        "resonance": round(rng.uniform(0.3, 0.7), 2),
+        "master": round(rng.uniform(0.4, 0.75), 2),
+        "delay": round(rng.uniform(0.08, 0.3) if lead else rng.uniform(0.0, 0.12), 3),
+        "time": rng.randint(90, 560),
+        "reverb": round(rng.uniform(0.04, 0.35), 3),
+        "doubler": round(rng.uniform(0.0, 0.5) if not lead else rng.uniform(0.0, 0.15), 2),
+    }
+    if clean and amp is None:
+        r["amp"] = rng.choice([0, 0, 2, 4])
+    return r
+
+
+def invent():
+    rng = random.Random(SEED)
+    used_titles, used_artists = set(), set()
+
+    def title():
+        while True:
+            t = rng.choice(WORDS) + " " + rng.choice(NOUNS)
+            if t not in used_titles:
+                used_titles.add(t)
+                return t
+
+    def artist():
+        while True:
+            a = word_name(rng) + ("" if rng.random() < 0.5 else " " + rng.choice(["Reach", "Union", "Arcade", "Assembly", "Society", "Coast"]))
+            if a not in used_artists and not a.startswith("Marlowe") and not a.startswith("Tarn"):
+                used_artists.add(a)
+                return a
+
+    ordinary = []  # (artist or None, title)
+    for i in range(71):
+        live = ""
+        if i % 17 == 5:
+            live = " (Live)"
+        elif i % 23 == 11:
+            live = " (live)"
+        ordinary.append((None if i % 9 == 4 else artist(), title() + live))
+
+    def song_text(s):
+        return s[1] if s[0] is None else s[0] + " - " + s[1]
+
+    # Special songs.
+    arc_artist, arc_title = artist(), title()
+    arc_song = arc_artist + " - " + arc_title + " - V2"
+    youth_song = artist() + " - " + title() + " - V2"
+    marlowe_artist = "Marlowe " + rng.choice(["Reach", "Assembly", "Coast"])
+    open_wing = marlowe_artist + " - Open Wing"
+    marlowe_others = [marlowe_artist + " - " + title() for _ in range(2)]
+    tarn_song = "Tarnwick - " + title()
+    # The original of the re-analysed song appears under its title alone.
+    ordinary[0] = (None, arc_title)
+    # Two songs that the launch plan and the tempo table know under another (title-alone) text.
+    ordinary[1] = (artist(), title())
+    ordinary[2] = (None, ordinary[1][1] + " (Live)")
+    ordinary[3] = (artist(), title())
+    ordinary[4] = (None, ordinary[3][1] + " (live)")
+    alias_from, alias_to = song_text(ordinary[1]), song_text(ordinary[2])
+    renames = [(arc_artist + " - " + arc_title, arc_title), (alias_from, alias_to),
+               (song_text(ordinary[3]), song_text(ordinary[4]))]
+
+    # Tones per ordinary song: 124 listed named tones, 3 synth tones, 53 grouped sections.
+    counts = [1] * 71
+    for _ in range(123 - 71):  # the shared-profile twin below makes 124
+        counts[rng.randrange(71)] += 1
+    tones = []
+    date = [20260101]
+
+    def import_id(t, part):
+        d = 20260105 + rng.randint(0, 8) * 100 + rng.randint(0, 22)
+        return "Import%d_%s_%s" % (d, camel(t), camel(part))
+
+    single_words = set()
+    shared_done = False
+    for si, s in enumerate(ordinary):
+        text = song_text(s)
+        names = set()
+        for k in range(counts[si]):
+            while True:
+                part = rng.choice(PARTS)
+                r = rng.random()
+                if r < 0.25:
+                    name = part + " - " + span(rng)
+                elif r < 0.28:
+                    name = "Guitar / track 8 - " + span(rng)
+                elif r < 0.31:
+                    name = "%d / %s" % (rng.randint(1, 4), part)
+                else:
+                    name = part
+                if name not in names:
+                    break
+            names.add(name)
+            base_part = name.split(" - ")[0]
+            if rng.random() < 0.06:
+                while True:
+                    ref = rng.choice(WORDS) + rng.choice(["wing", "fall", "line", "gate", "song", "drift"])
+                    if ref not in single_words:
+                        single_words.add(ref)
+                        break
+            else:
+                ref = import_id(s[1], base_part)
+            tones.append(Tone(name, text, ref))
+            if not shared_done and counts[si] >= 3 and k == 0:
+                twin = Tone(name + " Echo", text, ref)
+                twin.shares = tones[-1]
+                tones.append(twin)
+                names.add(twin.name)
+                shared_done = True
+    for t in tones:
+        t.rig = rig_for(rng, t.name)
+    for t in tones:
+        if t.shares is not None:
+            t.rig = dict(t.shares.rig)
+            t.rig["delay"] = round(min(0.4, t.rig["delay"] + 0.12), 3)
+            t.rig["time"] = min(583, t.rig["time"] + 120)
+
+    # Guitar-synth tones.
+    synth_a = song_text(ordinary[10])
+    synth_b = song_text(ordinary[11])
+    for name, song in (("Synth", synth_a), ("Rhythm Synth", synth_b), ("Melody Synth", synth_b)):
+        t = Tone(name, song, import_id(song.split(" - ")[-1], name), 3)
+        t.rig = rig_for(rng, name, amp=8)
+        tones.append(t)
+
+    # Grouped sections: 49 rhythm and guitar groups (hidden, code 1), 4 lead groups (code 2).
+    group_songs = [ordinary[i] for i in range(5, 71) if i not in (10, 11)]
+    rng.shuffle(group_songs)
+    group_no = {}
+    for g in range(53):
+        s = group_songs[g % 20]
+        text = song_text(s)
+        n = group_no.get(text, 0) + 1
+        group_no[text] = n
+        if g >= 49:
+            name = text + " - Lead - Tone group %d" % n
+            ref = underscored(s[1]) + "_Lead_Tone_group_%d" % n
+            code = 2
+        elif s[0] is not None and g % 3 == 0:
+            name = text + " - Guitar - Tone group %d" % n
+            ref = underscored(s[0] + " " + s[1]) + "_Guitar_Tone_group_%d" % n
+            code = 1
+        else:
+            name = text + " - Rhythm - Tone group %d" % n
+            ref = underscored(s[1]) + "_Rhythm_Tone_group_%d" % n
+            code = 1
+        t = Tone(name, text, ref, code)
+        t.rig = rig_for(rng, "Rhythm")
+        tones.append(t)
+
+    # Families.
+    fam = []
+    for name, ref, code in (("Clean Intro", "ArcV2_CleanIntro", 0), ("Acoustic Guitar", "ArcV2_Acoustic", 0),
+                            ("Rhythm - Chorus 110-114", "ArcV2_Chorus", 0),
+                            ("Rhythm - Bridge 115-122", "ArcV2_Bridge", 0),
+                            ("Double Kick", "ArcV2_DoubleKick", 4), ("Breakdown", "ArcV2_Breakdown", 0),
+                            ("Guitar Solo - 3:12-3:40", "ArcV2_Solo", 0)):
+        t = Tone(name, arc_song, ref, code)
+        t.rig = rig_for(rng, name)
+        if ref == "ArcV2_Acoustic":
+            t.rig["amp"] = 11
+        fam.append(t)
+    for name, ref in (("Verse Rhythm", "YouthfireV2_Verse"), ("Chorus Rhythm", "YouthfireV2_Chorus"),
+                      ("Solo + sustain", "YouthfireV2_Solo")):
+        t = Tone(name, youth_song, ref)
+        t.rig = rig_for(rng, name)
+        fam.append(t)
+    for name, ref in (("Acoustic Intro", "Marlowe_OpenWing_Acoustic"),
+                      ("Electric — pre-solo", "Marlowe_OpenWing_ElectricPreSolo"),
+                      ("Electric Solo — 5:01 onward", "Marlowe_OpenWing_ElectricSolo")):
+        t = Tone(name, open_wing, ref)
+        t.rig = rig_for(rng, name)
+        fam.append(t)
+    for song, part in zip(marlowe_others, ("Rhythm", "Lead")):
+        t = Tone(part, song, "Marlowe_%s_%s" % (camel(song.split(" - ")[1]), part))
+        t.rig = rig_for(rng, part)
+        fam.append(t)
+    t = Tone("Main Riff", tarn_song, "Tarn_96_MainRiff")
+    t.rig = rig_for(rng, "Main Riff")
+    fam.append(t)
+
+    # DI-fit songs: seven DI versions of catalogue songs and two of their own, 35 tones.
+    di_bases = [song_text(ordinary[i]) for i in (6, 8, 13, 17, 21, 27, 33)] + [title(), title()]
+    di = []
+    sizes = [4, 4, 4, 4, 4, 4, 4, 4, 3]
+    for k, (base, size) in enumerate(zip(di_bases, sizes)):
+        song = base + " - DI"
+        ttl = base.split(" - ")[-1]
+        d = 20260301 + k * 3
+        names = ["Rhythm", "Lead - " + span(rng), "Clean 1 - " + span(rng), "Crunch Rhythm"][:size]
+        if k == 8:
+            names = ["Rhythm", "Tamsin solo", "Corwen solo"]
+        for name in names:
+            part = camel(name.split(" - ")[0])
+            t = Tone(name, song, "DIFit_%d_%s_%s" % (d, camel(ttl), part))
+            t.rig = rig_for(rng, name)
+            t.ceiling = True
+            di.append(t)
+
+    body = tones + fam
+    rng.shuffle(body)
+    # Index 0 and a grouped rhythm section carry fixed rows.
+    first = next(t for t in body if t.listing == 0 and t.ref.startswith("Import") and t.shares is None
+                 and not any(o.shares is t for o in body))
+    body.remove(first)
+    body.insert(0, first)
+    first.rig = {"amp": 7, "cab": 4, "pedal": 1, "drive": 0.52, "pedalDrive": 0.35, "pedalLevel": 0.92,
+                 "bass": 0.42, "middle": 0.8, "treble": 0.7, "presence": 0.66, "resonance": 0.38,
+                 "master": 0.62, "delay": 0.1, "time": 408, "reverb": 0.06, "doubler": 0.1}
+    grouped = next(t for t in body if t.listing == 1 and "_Rhythm_" in t.ref)
+    grouped.rig = {"amp": 1, "cab": 1, "pedal": 0, "drive": 0.512, "pedalDrive": 0, "pedalLevel": 1,
+                   "bass": 0.46, "middle": 0.5, "treble": 0.6, "presence": 0.55, "resonance": 0.46,
+                   "master": 0.55, "delay": 0.357, "time": 390, "reverb": 0.304, "doubler": 0.1}
+    # The hidden double-kick section is followed by the breakdown that replaces it.
+    dk = next(t for t in body if t.ref == "ArcV2_DoubleKick")
+    bd = next(t for t in body if t.ref == "ArcV2_Breakdown")
+    body.remove(bd)
+    body.insert(body.index(dk) + 1, bd)
+    # The twin of the shared profile sits right after its original.
+    twin = next(t for t in body if t.shares is not None)
+    body.remove(twin)
+    body.insert(body.index(twin.shares) + 1, twin)
+    everything = body + di
+
+    # Main pedals: 81 records with a pedal (1..6), the others none.
+    rng2 = random.Random(SEED + 1)
+    candidates = [t for t in everything if t is not first and t is not grouped and t.rig["amp"] != 8]
+    for t in everything:
+        if t is not first:
+            t.rig["pedal"] = 0
+    for t in rng2.sample(candidates, 80):
+        t.rig["pedal"] = rng2.randint(1, 6)
+    # The DI-fit lead with the built-in transpose, and the other three transposed tones.
+    di_lead = next(t for t in di if t.name.startswith("Lead"))
+    di_lead.rig.update({"amp": 3, "cab": 3, "pedal": 0})
+    di_lead.transpose = -1
+    others = [t for t in body if t.listing == 0 and t.rig["amp"] != 11]
+    for t, tr in zip(rng2.sample(others, 3), (-1, -1, -12)):
+        t.transpose = tr
+    # The stated ranges reached at their ends.
+    everything[5].rig["drive"] = 0.075
+    everything[6].rig["drive"] = 0.97
+    everything[7].rig["time"] = 77
+    everything[8].rig["time"] = 583
+    for t in everything:
+        if t.shares is not None:
+            t.rig = dict(t.shares.rig, delay=t.rig["delay"], time=t.rig["time"])
+
+    facts = {"arc_song": arc_song, "youth_song": youth_song, "open_wing": open_wing,
+             "alias": (alias_from, alias_to), "renames": renames,
+             "player_solos": [(di_bases[8] + " - DI", "Tamsin solo", "First Solo"),
+                              (di_bases[8] + " - DI", "Corwen solo", "Second Solo")]}
+    return everything, facts, ordinary, rng
+
+
+def tempo_lookup(song, name, rows, facts):
+    if song == facts["alias"][0]:
+        return tempo_lookup(facts["alias"][1], name, rows, facts)
+    if song.endswith(" - Tone Only"):
+        return tempo_lookup(song[:-12], name, rows, facts)
+    if song.endswith(" - DI"):
+        return tempo_lookup(song[:-5], name, rows, facts)
+    if song == facts["youth_song"]:
+        return 0
+    if song == facts["arc_song"]:
+        if name.startswith("Clean") or name.startswith("Acoustic") or "Solo" in name:
+            return 0
+        return 107 if "110-114" in name else 110 if "115-122" in name else 111
+    if song.endswith(" - V2"):
+        return tempo_lookup(song[:-5], name, rows, facts)
+    if song == facts["open_wing"]:
+        return 145 if "solo" in name.lower() else 75
+    return rows.get(song, 0)
+
+
+def choose_tempos(tones, facts, rng):
+    keys = sorted({t.song[:-5] if t.song.endswith(" - DI") else t.song for t in tones
+                   if t.song not in (facts["arc_song"], facts["youth_song"], facts["open_wing"], facts["alias"][0])})
+    rng.shuffle(keys)
+
+    def count(chosen):
+        rows = {k: 100 for k in chosen}
+        return sum(1 for t in tones if tempo_lookup(t.song, t.name, rows, facts) > 0)
+
+    chosen, rest = keys[:45], keys[45:]
+    for _ in range(20000):
+        c = count(chosen)
+        if c == 146:
+            break
+        i, j = rng.randrange(45), rng.randrange(len(rest))
+        trial = chosen[:i] + [rest[j]] + chosen[i + 1:]
+        if abs(count(trial) - 146) < abs(c - 146):
+            chosen[i], rest[j] = rest[j], chosen[i]
+    assert count(chosen) == 146, count(chosen)
+    return [(k, float(rng.randint(89, 240))) for k in sorted(chosen)]
+
+
+FLOAT_FIELDS = ("drive", "pedalDrive", "pedalLevel", "bass", "middle", "treble", "presence", "resonance", "master",
+                "delay", "time", "reverb", "doubler")
+
+
+def check(tones):
+    """The catalogue's size rules; the generator refuses to write a table that breaks one."""
+    refs = [t.ref for t in tones]
+    codes = [t.listing for t in tones]
+    assert len(tones) == 231 and len({t.song for t in tones}) == 86
+    assert len(set(refs)) == 230 and len(set(r + ".json" for r in refs)) == 230
+    assert [codes.count(c) for c in range(5)] == [174, 49, 4, 3, 1]
+    assert all(t.rig["amp"] == 8 for t in tones if t.listing == 3)
+    assert sum(t.rig["amp"] == 11 for t in tones) == 1 and sum(t.rig["pedal"] == 0 for t in tones) == 150
+    assert [i for i, t in enumerate(tones) if t.ref.startswith("DIFit_")] == list(range(196, 231))
+    assert all(t.ceiling == t.ref.startswith("DIFit_") for t in tones)
+    assert sorted(t.transpose for t in tones if t.transpose) == [-12, -1, -1, -1]
+    for t in tones:
+        assert 0.075 <= t.rig["drive"] <= 0.97 and 77 <= t.rig["time"] <= 583, t.ref
+        assert 0 <= t.rig["delay"] <= 0.4 and 0 <= t.rig["reverb"] <= 0.4 and 0 <= t.rig["doubler"] <= 0.6
+        assert sum(o.song == t.song and o.name == t.name for o in tones) == 1
+    dk = refs.index("ArcV2_DoubleKick")
+    assert codes[dk] == 4 and refs[dk + 1] == "ArcV2_Breakdown"
+
+
+def cstr(s):
+    return json.dumps(s, ensure_ascii=False)
+
+
+def resource_symbol(ref):
+    return ref + "_json"
+
+
+def write_tables():
+    tones, facts, ordinary, rng = invent()
+    check(tones)
+    tempos = choose_tempos(tones, facts, rng)
+    head = "// Generated by tools/tonegen/tonegen.py (seed %d); do not edit by hand.\n" % SEED
+    with open(os.path.join(ROOT, "processor", "ToneTable.inc"), "w") as f:
+        f.write(head + "// One row per catalogue tone, in tone-index order.\n")
+        for t in tones:
+            r = t.rig
+            sym = resource_symbol(t.ref)
+            floats = ", ".join(repr(float(r[k])) + "f" for k in FLOAT_FIELDS)
+            f.write("{ %s, %s, BinaryData::%s, BinaryData::%sSize, %d, %d, %d, %s, %d, %d, %s },\n"
+                    % (cstr(t.name), cstr(t.song), sym, sym, r["amp"], r["cab"], r["pedal"], floats, t.listing,
+                       t.transpose, "true" if t.ceiling else "false"))
+    with open(os.path.join(ROOT, "processor", "SongTempoTable.inc"), "w") as f:
+        f.write(head + "// Song key -> tempo in BPM.\n")
+        for k, bpm in tempos:
+            f.write("{ %s, %sf },\n" % (cstr(k), repr(bpm)))
+    with open(os.path.join(ROOT, "processor", "CatalogueSongs.h"), "w") as f:
+        f.write("#pragma once\n\n" + head)
+        f.write("// The songs and names that the catalogue's lookups treat specially.\nnamespace toneLibrary::catalogueSongs\n{\n")
+        f.write("// The re-analysed songs of the \"ArcV2_\" and \"YouthfireV2_\" families.\n")
+        f.write("inline constexpr const char* arcSong = %s;\n" % cstr(facts["arc_song"]))
+        f.write("inline constexpr const char* youthfireSong = %s;\n" % cstr(facts["youth_song"]))
+        f.write("// The song of the \"Marlowe_OpenWing_\" tones.\n")
+        f.write("inline constexpr const char* openWingSong = %s;\n" % cstr(facts["open_wing"]))
+        f.write("struct Rename\n{\n    const char* from;\n    const char* to;\n};\n")
+        f.write("// A song whose tempo is kept under another text of the same song.\n")
+        f.write("inline constexpr Rename tempoAlias{ %s, %s };\n" % tuple(cstr(x) for x in facts["alias"]))
+        f.write("// Full song texts and the launch plan's key for each.\n")
+        f.write("inline constexpr Rename songKeyRenames[] = {\n")
+        for a, b in facts["renames"]:
+            f.write("    { %s, %s },\n" % (cstr(a), cstr(b)))
+        f.write("};\n")
+        f.write("struct SoloName\n{\n    const char* song;\n    const char* name;\n    const char* display;\n};\n")
+        f.write("// The two solos of one song named after their players, in the order the song plays them.\n")
+        f.write("inline constexpr SoloName playerSolos[] = {\n")
+        for s, n, d in facts["player_solos"]:
+            f.write("    { %s, %s, %s },\n" % (cstr(s), cstr(n), cstr(d)))
+        f.write("};\n} // namespace toneLibrary::catalogueSongs\n")
+
+    # The launch plan: 15 songs with a release name and a style.
+    prng = random.Random(SEED + 2)
+    keys = [facts["renames"][0][1], facts["renames"][1][1], facts["renames"][2][1]]
+    pool = sorted({t.song for t in tones if not t.song.endswith(" - DI") and not t.song.endswith(" - V2")} - set(keys)
+                  - {a for a, _ in facts["renames"]})
+    keys += prng.sample(pool, 12)
+    all_songs = {t.song for t in tones}
+    names, styles = {}, {}
+    for k in keys:
+        if " - " in k:
+            value = k.split(" - ", 1)[1]
+        else:
+            value = k
+        if value != k and value in all_songs:
+            value = k
+        names[k] = value
+        styles[k] = prng.choice(STYLES)
+    plan = {"schema": "strumvale-launch-plan-v1", "releaseNames": names, "releaseStyles": styles}
+    with open(os.path.join(ROOT, "resources", "LaunchPlan.json"), "w") as f:
+        f.write(json.dumps(plan, ensure_ascii=False, indent=2).replace("\n", "\r\n") + "\r\n")
+    print("wrote %d tones over %d songs, %d tempo rows" % (len(tones), len({t.song for t in tones}), len(tempos)))
+
+
+def render_one(job):
+    tone, index, work = job
+    r = tone.rig
+    settings = {k: r[k] for k in ("cab", "drive", "pedalDrive", "pedalLevel", "bass", "middle", "treble",
+                                  "presence", "resonance", "master", "delay", "time", "reverb", "doubler")}
+    settings.update({"amp": r["amp"], "pedal": r["pedal"], "pedalOn": 1 if r["pedal"] else 0, "ampOn": 1, "cabOn": 1,
+                     "delayOn": 1 if r["delay"] > 0 else 0, "reverbOn": 1 if r["reverb"] > 0 else 0})
+    if r["amp"] == 11:  # the acoustic section plays without amplifier and cabinet
+        settings.update({"amp": 0, "ampOn": 0, "cabOn": 0})
+    n = tone.name
+    kind = "notes" if any(k in n for k in ("Lead", "Solo", "solo", "Melody")) else \
+        "chords" if any(k in n for k in ("Clean", "Acoustic", "Jangle", "Synth", "Interlude", "Electric")) else \
+        "mutes" if any(k in n for k in ("Riff", "Heavy", "Metal", "Drop", "Kick", "Breakdown")) else "mixed"
+    pickup = "neck" if kind in ("notes", "chords") and index % 2 == 0 else "bridge"
+    di = os.path.join(work, "%s.di.wav" % tone.ref)
+    out = os.path.join(work, "%s.wav" % tone.ref)
+    sfile = os.path.join(work, "%s.settings.json" % tone.ref)
+    subprocess.run([os.path.join(ROOT, "build/tools/svdigen"), "--kind", kind, "--seconds", "10", "--level",
+                    "f" if kind == "notes" else "mf", "--seed", str(1000 + index), "--pickup", pickup, di],
+                   check=True, capture_output=True)
+    note = ""
+    with open(sfile, "w") as f:
+        json.dump(settings, f)
+    cmd = [os.path.join(ROOT, "build/tools/svtool"), "render", "--settings", sfile, di, out]
+    if subprocess.run(cmd, capture_output=True).returncode != 0:
+        # A capture that is not embedded yet: its analog stand-in voicing.
+        settings["amp"] = {5: 2, 6: 4, 7: 3}[settings["amp"]]
+        with open(sfile, "w") as f:
+            json.dump(settings, f)
+        subprocess.run([cmd[0], "render", "--analog", "--settings", sfile, di, out], check=True, capture_output=True)
+        note = " (analog stand-in for amp %d)" % r["amp"]
+    profile = subprocess.run([os.path.join(ROOT, "build/tools/svtool"), "profile", out], check=True,
+                             capture_output=True).stdout.decode()
+    assert json.loads(profile)["name"] == tone.ref
+    with open(os.path.join(TONE_DIR, tone.ref + ".json"), "w", newline="") as f:
+        f.write(profile)
+    for p in (di, out, sfile):
+        os.remove(p)
+    return tone.ref + note
+
+
+def write_profiles():
+    tones, _, _, _ = invent()
+    os.makedirs(TONE_DIR, exist_ok=True)
+    jobs, seen = [], set()
+    with tempfile.TemporaryDirectory() as work:
+        for i, t in enumerate(tones):
+            if t.ref in seen:
+                continue
+            seen.add(t.ref)
+            jobs.append((t, i, work))
+        with ThreadPoolExecutor(max_workers=4) as pool:
+            for line in pool.map(render_one, jobs):
+                print(line)
+    print("rendered %d profiles" % len(jobs))
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 2 or sys.argv[1] not in ("table", "profiles"):
+        sys.exit(__doc__)
+    write_tables() if sys.argv[1] == "table" else write_profiles()
