@@ -16,6 +16,7 @@ void groupEngine();
 void groupAmp();
 void groupCabinet();
 void groupProcessor();
+void groupCatalogue();
 } // namespace bench
 
 namespace
@@ -30,6 +31,7 @@ const bench::Group groups[] = {
     { "amp", bench::groupAmp },
     { "cabinet", bench::groupCabinet },
     { "processor", bench::groupProcessor },
+    { "catalogue", bench::groupCatalogue },
 };
 } // namespace
 
