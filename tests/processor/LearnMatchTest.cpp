@@ -355,3 +355,32 @@ TEST (LearnMatch, DisplayCurvesFollowModeLinkAndAmount)
         }
     }
 }
+
+// While a take records, the thread measures it as "Live input" and the readiness grows as the
+// profile settles and the take lengthens.
+TEST (LearnMatch, CaptureProgressIsMeasuredLive)
+{
+    auto p = prepared (block);
+    const auto take = diTake (4.0, 6);
+    p->learn();
+    play (*p, silence (preRoll), block);
+    const int chunk = 48000;
+    int frames = 0;
+    for (int start = 0; start + chunk <= take.getNumSamples(); start += chunk)
+    {
+        juce::AudioBuffer<float> part (2, chunk);
+        for (int ch = 0; ch < 2; ++ch)
+            part.copyFrom (ch, 0, take, ch, start, chunk);
+        play (*p, part, block);
+        // Each chunk is measured before the next arrives: the accepted frame count moves on.
+        ASSERT_TRUE (waitFor ([&] { return p->captureCopy().frames != frames; }));
+        frames = p->captureCopy().frames;
+    }
+    ASSERT_EQ (p->learnState.load(), FretprintProcessor::learnCapturing);
+    const auto live = p->captureCopy();
+    EXPECT_TRUE (live.valid);
+    EXPECT_EQ (live.name, "Live input");
+    EXPECT_GT (p->captureReadiness.load(), 0.05f);
+    EXPECT_LE (p->captureReadiness.load(), 1.0f);
+    p->cancelLearn();
+}
