@@ -17,6 +17,7 @@ void groupAmp();
 void groupCabinet();
 void groupProcessor();
 void groupCatalogue();
+void groupLearn();
 } // namespace bench
 
 namespace
@@ -32,6 +33,7 @@ const bench::Group groups[] = {
     { "cabinet", bench::groupCabinet },
     { "processor", bench::groupProcessor },
     { "catalogue", bench::groupCatalogue },
+    { "learn", bench::groupLearn },
 };
 } // namespace
 
