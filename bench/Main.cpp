@@ -16,6 +16,8 @@ void groupEngine();
 void groupAmp();
 void groupCabinet();
 void groupProcessor();
+void groupCatalogue();
+void groupLearn();
 } // namespace bench
 
 namespace
@@ -30,6 +32,8 @@ const bench::Group groups[] = {
     { "amp", bench::groupAmp },
     { "cabinet", bench::groupCabinet },
     { "processor", bench::groupProcessor },
+    { "catalogue", bench::groupCatalogue },
+    { "learn", bench::groupLearn },
 };
 } // namespace
 

@@ -135,10 +135,7 @@ void FretprintProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
         }
     }
 
-    fpAudio::CorrectionCurves curves;
-    for (size_t r = 0; r < curves.size(); ++r)
-        for (size_t j = 0; j < curves[r].size(); ++j)
-            curves[r][j] = correction[r * curves[r].size() + j].load();
+    const auto curves = publishedCurves();
 
     const int tone = songMode ? currentTone.load() : 0;
     float peakOut = 0.0f;
@@ -199,7 +196,7 @@ void FretprintProcessor::captureSubBlock (const juce::AudioBuffer<float>& work) 
     for (int ch = 0; ch < 2; ++ch)
         captureBuffer.copyFrom (ch, captureWritePosition, work, ch, skip, count);
     captureWritePosition += count;
-    captureProgress = captureWritePosition;
+    captureProgress = captureWritePosition.load();
 
     if (captureWritePosition >= captureCapacity || learnFinish.load())
     {

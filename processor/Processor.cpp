@@ -7,9 +7,6 @@
 namespace
 {
 const juce::String initialStatus = "Choose a tone, then play once to calibrate this session.";
-
-// The analysis thread looks for work this often while idle.
-constexpr int idleWaitMs = 20;
 } // namespace
 
 FretprintProcessor::FretprintProcessor (const juce::File& favouritesFile)
@@ -222,14 +219,6 @@ juce::String FretprintProcessor::ampModelName (int index)
 juce::String FretprintProcessor::ampVoiceName (int index)
 {
     return fpAudio::ampVoiceName (index);
-}
-
-void FretprintProcessor::run()
-{
-    // The learn workflow's analysis (captures, cached re-applies, refits and the controls-changed
-    // notice) plugs in here; until it does, the thread only waits for its stop request.
-    while (!threadShouldExit())
-        wait (idleWaitMs);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -145,6 +145,33 @@ public:
     static juce::String ampModelName (int index);
     static juce::String ampVoiceName (int index);
 
+    // The learn-and-match workflow (message thread). `learn` arms a capture, or with a take
+    // already recording ends it (the second click); nothing in amp mode or while a take is
+    // being analysed. `cancelLearn` abandons a capture or analysis; `clearMatch` drops the match,
+    // the cached take and the correction.
+    void learn();
+    void cancelLearn();
+    void clearMatch();
+
+    // Copies taken under `lock`.
+    fpAudio::Profile referenceCopy() const;
+    fpAudio::Profile captureCopy() const;
+    // A valid profile becomes `reference` and empties `capture`; an invalid one changes nothing.
+    void setReference (const fpAudio::Profile& profile);
+
+    static constexpr int displayCurvePoints = 128;
+    // Two display curves of 128 points in dB (left or linked first, then right): the response of
+    // the published correction as the current amount, mode and link apply it, at each analysis
+    // band. Message thread.
+    std::array<float, 2 * displayCurvePoints> correctionCurveCopy() const;
+
+    // Renders the cached take offline through the rig of `s` and tone `tone` with the analysis
+    // thread's engine objects, and measures it as "Your guitar" (with the DI-fit rescue and the
+    // fixed-EQ folding the tone's reference needs). The render is moved into `destination`
+    // when one is given. Analysis thread only, while the capture buffer is not being written.
+    fpAudio::Profile analyseCachedInput (const fpAudio::Settings& s, int tone,
+                                         juce::AudioBuffer<float>* destination);
+
     // What the last prepareToPlay settled on (44100 Hz and 512 before the first).
     double preparedSampleRate() const noexcept { return sampleRate; }
     int preparedBlockSize() const noexcept { return blockSize; }
@@ -205,7 +232,7 @@ public:
     juce::AudioBuffer<float> workBuffer;    // one sub-block of the live road, 2 channels
     juce::AudioBuffer<float> captureBuffer; // the learn capture: 2 channels of rate x 60 + 1
     int blockSize = 512;
-    int captureWritePosition = 0;
+    std::atomic<int> captureWritePosition{ 0 }; // the audio thread's; reset by clearMatch
     int captureCapacity = 0;
     int preRollRemaining = 0;
     std::atomic<int> captureProgress{ 0 };
@@ -236,6 +263,18 @@ public:
 
 private:
     void run() override; // the analysis thread
+
+    // The analysis thread's steps, in the order `run` tries them.
+    void refitForStyle();
+    void postControlsChangedNotice();
+    void analyseProgress (int& lastAnalysed);
+    bool analyseTake();
+    // Publishes the 120 correction values, and reads them back.
+    void publishCurves (const fpAudio::CorrectionCurves& curves) noexcept;
+    fpAudio::CorrectionCurves publishedCurves() const noexcept;
+    // Ends the analysis thread's ownership of the learn state, unless another thread has moved
+    // it on meanwhile (a clear followed by a new learn).
+    void finishAnalysis() noexcept;
 
     // The host play head's tempo when it is positive and finite, else 0.
     float hostTempo() const noexcept;

@@ -2,7 +2,6 @@
 #include "tests/processor/RoadKit.h"
 #include "tests/support/Spectrum.h"
 #include "tests/support/TestSignals.h"
-#include "tools/digen/Take.h"
 
 #include <gtest/gtest.h>
 
@@ -12,21 +11,6 @@ using namespace roadKit;
 
 namespace
 {
-// A synthetic DI guitar take on both input channels.
-juce::AudioBuffer<float> diTake (double seconds, std::uint64_t seed = 1)
-{
-    digen::TakeSpec spec;
-    spec.kind = digen::TakeKind::mixed;
-    spec.level = digen::Dynamic::mf;
-    spec.seconds = seconds;
-    spec.seed = seed;
-    const auto take = digen::renderTake (spec);
-    juce::AudioBuffer<float> b (2, (int) take.size());
-    for (int ch = 0; ch < 2; ++ch)
-        b.copyFrom (ch, 0, take.data(), (int) take.size());
-    return b;
-}
-
 // A linear road: the clean preamp at +1 dB, no cabinet, no effects, no pedal, no gate, so the
 // output keeps the input's pitch.
 void makeLinear (FretprintProcessor& p)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/Processor.h"
+#include "tools/digen/Take.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,21 @@ inline juce::AudioBuffer<float> play (FretprintProcessor& p, const juce::AudioBu
             out.copyFrom (ch, start, block, ch, 0, n);
     }
     return out;
+}
+
+// A synthetic DI guitar take on both input channels.
+inline juce::AudioBuffer<float> diTake (double seconds, std::uint64_t seed = 1)
+{
+    digen::TakeSpec spec;
+    spec.kind = digen::TakeKind::mixed;
+    spec.level = digen::Dynamic::mf;
+    spec.seconds = seconds;
+    spec.seed = seed;
+    const auto take = digen::renderTake (spec);
+    juce::AudioBuffer<float> b (2, (int) take.size());
+    for (int ch = 0; ch < 2; ++ch)
+        b.copyFrom (ch, 0, take.data(), (int) take.size());
+    return b;
 }
 
 inline juce::AudioBuffer<float> silence (int samples)

@@ -138,6 +138,8 @@ TEST (ToneCatalogue, TableKeepsItsSizeRules)
 TEST (ToneCatalogue, EveryProfileIsItsNamedResourceAndValid)
 {
     const auto toneFolder = juce::File (SV_SOURCE_DIR).getChildFile ("resources/tones");
+    Folder folder;
+    FretprintProcessor processor (folder.favourites());
     std::set<juce::String> referenced;
     for (int i = 0; i < P::toneCount(); ++i)
     {
@@ -160,8 +162,30 @@ TEST (ToneCatalogue, EveryProfileIsItsNamedResourceAndValid)
         EXPECT_TRUE (profile.valid);
         EXPECT_EQ (profile.name, P::toneName (i));
         EXPECT_EQ (profile.linked.size(), 128u);
-        EXPECT_EQ (juce::JSON::parse (juce::String::fromUTF8 (r.profile, r.profileSize))["name"].toString(),
-                   id);
+        // Tones of the recipe families carry their own rig recipe for exactly this tone; the
+        // others are reference measurements named by their id.
+        const auto json = juce::JSON::parse (juce::String::fromUTF8 (r.profile, r.profileSize));
+        const bool family = id.startsWith ("ArcV2_") || id.startsWith ("YouthfireV2_")
+                            || id.startsWith ("LibraryV2_") || id.startsWith ("DIFit_");
+        if (!family)
+        {
+            EXPECT_EQ (json["name"].toString(), id);
+            EXPECT_FALSE (json.hasProperty ("rig"));
+            continue;
+        }
+        EXPECT_EQ (json["name"].toString(), P::toneName (i));
+        EXPECT_EQ (json["song"].toString(), P::toneSong (i));
+        auto* recipe = json["rig"]["parameters"].getDynamicObject();
+        ASSERT_NE (recipe, nullptr);
+        EXPECT_EQ (static_cast<int> (json["rig"]["parameters"]["amp"]), r.amp == 11 ? 0 : r.amp);
+        for (const auto& property : recipe->getProperties())
+        {
+            auto* parameter = processor.parameters.getParameter (property.name);
+            ASSERT_NE (parameter, nullptr) << property.name.toString();
+            const float value = static_cast<float> (property.value);
+            EXPECT_NEAR (parameter->convertFrom0to1 (parameter->convertTo0to1 (value)), value, 0.001f)
+                << property.name.toString();
+        }
     }
     // Nothing in the folder that no tone uses.
     EXPECT_EQ (toneFolder.getNumberOfChildFiles (juce::File::findFiles, "*.json"),

@@ -493,6 +493,7 @@ def render_one(job):
                      "delayOn": 1 if r["delay"] > 0 else 0, "reverbOn": 1 if r["reverb"] > 0 else 0})
     if r["amp"] == 11:  # the acoustic section plays without amplifier and cabinet
         settings.update({"amp": 0, "ampOn": 0, "cabOn": 0})
+    rig_settings = dict(settings)
     n = tone.name
     kind = "notes" if any(k in n for k in ("Lead", "Solo", "solo", "Melody")) else \
         "chords" if any(k in n for k in ("Clean", "Acoustic", "Jangle", "Synth", "Interlude", "Electric")) else \
@@ -518,11 +519,40 @@ def render_one(job):
     profile = subprocess.run([os.path.join(ROOT, "build/tools/svtool"), "profile", out], check=True,
                              capture_output=True).stdout.decode()
     assert json.loads(profile)["name"] == tone.ref
-    with open(os.path.join(TONE_DIR, tone.ref + ".json"), "w", newline="") as f:
+    profile = dress(profile, tone, rig_settings)
+    with open(os.path.join(TONE_DIR, tone.ref + ".json"), "w", newline="", encoding="utf-8") as f:
         f.write(profile)
     for p in (di, out, sfile):
         os.remove(p)
     return tone.ref + note
+
+
+RECIPE_FAMILIES = ("ArcV2_", "YouthfireV2_", "LibraryV2_", "DIFit_")
+
+
+def number(v):
+    return "%.15f" % v
+
+
+def dress(profile, tone, rig):
+    """Adds the catalogue's keys to svtool's profile text (CRLF, 15 decimals kept as written).
+
+    Tones of the recipe families carry their own rig recipe: "schema" "fretprint-profile-v1",
+    "name" and "song" as in the catalogue (the recipe applies only to that tone), and "rig"
+    "parameters" (the rig the profile was rendered with). Every other file is a reference
+    measurement named by its reference id."""
+    head = '{\r\n  "name": "%s",\r\n' % tone.ref
+    assert profile.startswith(head)
+    rest = profile[len(head):]
+    if tone.ref.startswith(RECIPE_FAMILIES):
+        params = ", ".join('"%s": %s' % (k, number(rig[k])) for k in sorted(rig))
+        extra = ('  "schema": "fretprint-profile-v1",\r\n  "name": %s,\r\n  "song": %s,\r\n  "id": "%s",\r\n'
+                 '  "rig": {"parameters": {%s}},\r\n'
+                 % (json.dumps(tone.name, ensure_ascii=False), json.dumps(tone.song, ensure_ascii=False), tone.ref,
+                    params))
+    else:
+        extra = '  "schema": "guitar-reference-experimental-v0.2",\r\n  "name": "%s",\r\n' % tone.ref
+    return "{\r\n" + extra + rest
 
 
 def write_profiles():
