@@ -85,8 +85,7 @@ TEST (SvtoolRender, TransposeBoardAndSynthChangeTheNote)
 
 TEST (SvtoolRender, RefusesAnAmpItCannotRun)
 {
-    if (fpAudio::FactoryRigs::embeddedFile (7).first != nullptr)
-        GTEST_SKIP() << "amp 5 renders through its embedded capture";
+    // With the analog models forced, amp 5 (a captured full rig only) has nothing to run on.
     svtoolTest::TempFolder temp;
     juce::AudioBuffer<float> quiet (1, 4800);
     quiet.clear();
@@ -95,7 +94,7 @@ TEST (SvtoolRender, RefusesAnAmpItCannotRun)
     const auto json = temp.dir.getChildFile ("s.json");
     json.replaceWithText (R"({"ampOn": true, "amp": 5})");
     const auto run =
-        svtoolTest::svtool ({ "render", "--settings", json.getFullPathName(), in.getFullPathName(),
-                              temp.dir.getChildFile ("out.wav").getFullPathName() });
+        svtoolTest::svtool ({ "render", "--analog", "--settings", json.getFullPathName(),
+                              in.getFullPathName(), temp.dir.getChildFile ("out.wav").getFullPathName() });
     svtoolTest::expectOneLineFailure (run, "\"amp\" must be 0 to 4 or 8", "amp 5");
 }
