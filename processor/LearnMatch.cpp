@@ -8,6 +8,7 @@
 #include "engine/analysis/FixedEqProfile.h"
 #include "engine/input/RigPath.h"
 #include "engine/pitch/Transpose.h"
+#include "processor/LevelMeasure.h"
 #include "processor/ToneRecord.h"
 
 #include <algorithm>
@@ -75,23 +76,25 @@ fpAudio::CorrectionCurves fitCurves (const fpAudio::Profile& target, const fpAud
              fpAudio::fitCorrection (target.right, current.right, sampleRate, style) };
 }
 
-// The two level trims of a render, without and with the correction curves.
+// The two level trims of a render, without and with the correction curves, and the headroom
+// measured with each.
 struct LevelTrims
 {
-    float withoutMatch, withMatch; // dB
+    float withoutMatch, withMatch;                     // dB
+    float headroomWithout = 0.0f, headroomWith = 0.0f; // dB
 
     bool bothFinite() const noexcept { return std::isfinite (withoutMatch) && std::isfinite (withMatch); }
 };
 
-// The level-trim measurement of a render plugs in here once the level trims land, together with
-// the publication of `matchLevels`. Until then nothing is measured: both trims are reported as
-// not a number, so `levelTrimValid` stays false and `matchLevels` keeps its values.
 LevelTrims measureLevelTrims (const juce::AudioBuffer<float>& render, const fpAudio::Settings& s,
-                              const fpAudio::CorrectionCurves& curves)
+                              const fpAudio::CorrectionCurves& curves,
+                              const fpAudio::LevelMeasureSetup& setup)
 {
-    juce::ignoreUnused (render, s, curves);
-    const float none = std::numeric_limits<float>::quiet_NaN();
-    return { none, none };
+    LevelTrims trims{};
+    trims.withoutMatch = fpAudio::measureToneLevelTrim (render, s, fpAudio::CorrectionCurves{}, false, setup,
+                                                        &trims.headroomWithout);
+    trims.withMatch = fpAudio::measureToneLevelTrim (render, s, curves, true, setup, &trims.headroomWith);
+    return trims;
 }
 
 // The correction of the 40 bands of one display curve, scaled by the amount.
@@ -198,6 +201,30 @@ std::array<float, 2 * FretprintProcessor::displayCurvePoints> FretprintProcessor
         out[(size_t) (displayCurvePoints + i)] = fpAudio::responseDb (second, f, sampleRate);
     }
     return out;
+}
+
+//==================================================================================================
+// The level measurement.
+
+fpAudio::LevelMeasureSetup FretprintProcessor::levelMeasureSetup (int tone) const
+{
+    fpAudio::LevelMeasureSetup setup;
+    setup.sampleRate = sampleRate;
+    setup.blockSize = blockSize;
+    setup.referenceId = toneReferenceId (tone);
+    // The calibration table's loudness target plugs in here once the per-tone level table
+    // lands; until then the measurement aims at the default target.
+    setup.targetDb = fpAudio::defaultLevelTargetDb;
+    return setup;
+}
+
+void FretprintProcessor::publishMatchLevels (float rawTrim, float matchedTrim, float rawHeadroom,
+                                             float matchedHeadroom) noexcept
+{
+    matchLevels[0] = rawTrim;
+    matchLevels[1] = matchedTrim;
+    matchLevels[2] = rawHeadroom;
+    matchLevels[3] = matchedHeadroom;
 }
 
 //==================================================================================================
@@ -340,16 +367,21 @@ void FretprintProcessor::refitForStyle()
     {
         const auto curves = fitCurves (target, measured, sampleRate, style);
         bool trimsValid = false;
+        LevelTrims trims{};
         if (cachedTake.load())
         {
             const auto s = settings();
             juce::AudioBuffer<float> render;
             analyseCachedInput (s, currentTone.load(), &render);
-            trimsValid = measureLevelTrims (render, s, curves).bothFinite();
+            trims = measureLevelTrims (render, s, curves, levelMeasureSetup (currentTone.load()));
+            trimsValid = trims.bothFinite();
         }
         if (generation.load() == g)
         {
             publishCurves (curves);
+            if (trimsValid)
+                publishMatchLevels (trims.withoutMatch, trims.withMatch, trims.headroomWithout,
+                                    trims.headroomWith);
             levelTrimValid = trimsValid;
             matchStyleUsed = styleIndex (style);
         }
@@ -443,13 +475,15 @@ bool FretprintProcessor::analyseTake()
     }
 
     const auto curves = fitCurves (target, measured, sampleRate, style);
-    const auto trims = measureLevelTrims (render, s, curves);
+    const auto trims = measureLevelTrims (render, s, curves, levelMeasureSetup (learnTone));
     if (abandoned())
     {
         finishAnalysis();
         return true;
     }
 
+    if (trims.bothFinite())
+        publishMatchLevels (trims.withoutMatch, trims.withMatch, trims.headroomWithout, trims.headroomWith);
     levelTrimValid = trims.bothFinite();
     publishCurves (curves);
     {

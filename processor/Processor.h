@@ -12,6 +12,7 @@
 #include "engine/pitch/PitchShifter.h"
 #include "engine/synth/GuitarSynth.h"
 #include "processor/Favorites.h"
+#include "processor/LevelMeasure.h"
 #include "processor/SettingsSnapshot.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -165,6 +166,10 @@ public:
     // band. Message thread.
     std::array<float, 2 * displayCurvePoints> correctionCurveCopy() const;
 
+    // What the level measurement of a take of `tone` needs: the rate, block size, reference id
+    // and loudness target.
+    fpAudio::LevelMeasureSetup levelMeasureSetup (int tone) const;
+
     // Renders the cached take offline through the rig of `s` and tone `tone` with the analysis
     // thread's engine objects, and measures it as "Your guitar" (with the DI-fit rescue and the
     // fixed-EQ folding the tone's reference needs). The render is moved into `destination`
@@ -201,6 +206,8 @@ public:
 
     toneLibrary::Favorites favorites; // built on the constructor's file (empty: the default)
 
+    // The last match's level measurements (dB): the trim without and with the correction, then
+    // the headroom without and with it. Meaningful while levelTrimValid is true.
     std::array<std::atomic<float>, 4> matchLevels{};
     std::atomic<bool> ampMode{ false };
     std::atomic<int> ampVoice{ 0 };
@@ -271,6 +278,9 @@ private:
     bool analyseTake();
     // Publishes the 120 correction values, and reads them back.
     void publishCurves (const fpAudio::CorrectionCurves& curves) noexcept;
+    // Stores the match's four level measurements in matchLevels (dB).
+    void publishMatchLevels (float rawTrim, float matchedTrim, float rawHeadroom,
+                             float matchedHeadroom) noexcept;
     fpAudio::CorrectionCurves publishedCurves() const noexcept;
     // Ends the analysis thread's ownership of the learn state, unless another thread has moved
     // it on meanwhile (a clear followed by a new learn).

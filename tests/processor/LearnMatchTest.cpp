@@ -166,9 +166,24 @@ TEST (LearnMatch, TakeIsMatchedCachedRefittedAndCleared)
     EXPECT_EQ (p->captureCopy().name, "Your guitar");
     EXPECT_GT (largestGain (publishedCurves (*p)), 0.5f);
 
-    p->stopThread (-1); // the render below uses the analysis thread's rig bank
+    p->stopThread (-1); // the renders below use the analysis thread's rig bank
     const auto first = closeness (*p, firstReference);
     EXPECT_LT (first.after, 0.8 * first.before) << first.before << " dB before";
+
+    // The match measured the take's level: the raw trim and headroom are those of the take's
+    // render, measured again here.
+    EXPECT_TRUE (p->levelTrimValid.load());
+    {
+        juce::AudioBuffer<float> render;
+        p->analyseCachedInput (p->learnSettings, p->learnTone, &render);
+        float headroom = 0.0f;
+        const float trim = fpAudio::measureToneLevelTrim (render, p->learnSettings, {}, false,
+                                                          p->levelMeasureSetup (p->learnTone), &headroom);
+        ASSERT_TRUE (std::isfinite (trim));
+        EXPECT_NEAR (p->matchLevels[0].load(), trim, 1.0e-3f);
+        EXPECT_NEAR (p->matchLevels[2].load(), headroom, 1.0e-3f);
+        EXPECT_TRUE (std::isfinite (p->matchLevels[1].load()) && std::isfinite (p->matchLevels[3].load()));
+    }
     p->startThread();
 
     // A tone load with the take cached: the road asks for the re-apply, the thread fits it to the
