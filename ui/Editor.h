@@ -16,6 +16,19 @@ public:
     explicit FretprintEditor (FretprintProcessor& processor);
     ~FretprintEditor() override;
 
+    // The editor's looks and its custom-painted metronome button (ui/EditorLooks.h).
+    class CircularLearnLook;
+    class EQFaderLook;
+    class EQResetLook;
+    class PlayerSliderLook;
+    class HardwareLook;
+    class ImageKnobLook;
+    class CardButtonLook;
+    class SongPickerLook;
+    class InvisibleSwitchLook;
+    class MeterLook;
+    class MetronomeButton;
+
 private:
     FretprintProcessor& processor;
 
