@@ -9,6 +9,7 @@
 #include "engine/input/RigPath.h"
 #include "engine/pitch/Transpose.h"
 #include "processor/LevelMeasure.h"
+#include "processor/LevelTable.h"
 #include "processor/ToneRecord.h"
 
 #include <algorithm>
@@ -212,9 +213,7 @@ fpAudio::LevelMeasureSetup FretprintProcessor::levelMeasureSetup (int tone) cons
     setup.sampleRate = sampleRate;
     setup.blockSize = blockSize;
     setup.referenceId = toneReferenceId (tone);
-    // The calibration table's loudness target plugs in here once the per-tone level table
-    // lands; until then the measurement aims at the default target.
-    setup.targetDb = fpAudio::defaultLevelTargetDb;
+    setup.targetDb = toneLibrary::levelTable().targetDb;
     return setup;
 }
 

@@ -1,6 +1,7 @@
 #include "processor/Processor.h"
 
 #include "processor/CloudSettings.h"
+#include "processor/LevelTable.h"
 #include "processor/ToneRecord.h"
 #include "ui/FretprintWindow.h"
 
@@ -42,8 +43,8 @@ FretprintProcessor::FretprintProcessor (const juce::File& favouritesFile)
 
     startThread();
 
-    // The level-trim tables are built here once (baseToneLevelTrimDb of tone 0), so that the
-    // audio thread never builds them, once the level trims land.
+    // The level-trim table is built here, once, so that the audio thread never builds it.
+    toneLibrary::baseToneLevelTrimDb (0, false);
 }
 
 FretprintProcessor::~FretprintProcessor()
