@@ -2,6 +2,7 @@
 
 #include "processor/CloudSettings.h"
 #include "processor/LevelTable.h"
+#include "processor/LevelTrimRules.h"
 #include "processor/ToneRecord.h"
 #include "ui/FretprintWindow.h"
 
@@ -173,7 +174,28 @@ fpAudio::ParameterValues FretprintProcessor::currentValues() const noexcept
     return values;
 }
 
-fpAudio::SnapshotContext FretprintProcessor::snapshotContext() const noexcept
+namespace
+{
+// The indices of the controls the level-trim rules read, looked up once (the constructor's first
+// snapshot does it, so the audio thread never does).
+struct LevelControlIndices
+{
+    size_t amount, doublerAdditive, doubler, output, input;
+};
+
+const LevelControlIndices& levelControlIndices()
+{
+    static const LevelControlIndices indices{ (size_t) fpAudio::parameterIndex ("amount"),
+                                              (size_t) fpAudio::parameterIndex ("doublerAdditive"),
+                                              (size_t) fpAudio::parameterIndex ("doubler"),
+                                              (size_t) fpAudio::parameterIndex ("output"),
+                                              (size_t) fpAudio::parameterIndex ("input") };
+    return indices;
+}
+} // namespace
+
+fpAudio::SnapshotContext
+FretprintProcessor::snapshotContext (const fpAudio::ParameterValues& values) const noexcept
 {
     fpAudio::SnapshotContext context;
     context.ampMode = ampMode.load();
@@ -182,14 +204,31 @@ fpAudio::SnapshotContext FretprintProcessor::snapshotContext() const noexcept
     const auto& tone = toneLibrary::toneRecord (context.tone);
     context.toneLevelCeiling = tone.levelCeiling;
     context.toneDiFit = toneLibrary::referenceIdBeginsWith (tone, "DIFit_");
-    // The tone's level trim (toneLevelTrimDb) is filled in here once the level trims land; until
-    // then it stays at 0 dB.
+
+    const auto& k = levelControlIndices();
+    toneLibrary::LevelTrimInputs in;
+    in.ampMode = context.ampMode;
+    in.tone = context.tone;
+    in.matched = matched.load();
+    in.levelTrimValid = levelTrimValid.load();
+    in.levelMatching = levelMatching.load();
+    in.amount = values[k.amount];
+    in.doublerAdditive = values[k.doublerAdditive];
+    in.doubler = values[k.doubler];
+    in.output = values[k.output];
+    in.input = values[k.input];
+    in.measuredRawTrimDb = matchLevels[0].load();
+    in.measuredMatchedTrimDb = matchLevels[1].load();
+    in.rawHeadroomDb = matchLevels[2].load();
+    in.matchedHeadroomDb = matchLevels[3].load();
+    context.toneLevelTrim = toneLibrary::toneLevelTrimDb (toneLibrary::levelTable(), in);
     return context;
 }
 
 fpAudio::Settings FretprintProcessor::settings() const noexcept
 {
-    return fpAudio::makeSettings (currentValues(), snapshotContext());
+    const auto values = currentValues();
+    return fpAudio::makeSettings (values, snapshotContext (values));
 }
 
 fpAudio::SynthSettings FretprintProcessor::synthSettings() const noexcept

@@ -300,7 +300,7 @@ private:
 
     // The raw values of the whole tree, read from its atomics. Allocation-free.
     fpAudio::ParameterValues currentValues() const noexcept;
-    fpAudio::SnapshotContext snapshotContext() const noexcept;
+    fpAudio::SnapshotContext snapshotContext (const fpAudio::ParameterValues& values) const noexcept;
 
     // The sentence an audio-thread post displaced, released by the next setStatus or status
     // on another thread. Guarded by `lock`.
