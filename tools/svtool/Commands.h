@@ -21,6 +21,7 @@ int shiftCommand (const juce::StringArray& args);
 int tuneCommand (const juce::StringArray& args);
 int modelCheckCommand (const juce::StringArray& args);
 int renderCommand (const juce::StringArray& args);
+int levelsCommand (const juce::StringArray& args);
 
 // Prints a one-line error to standard error and returns exit code 1.
 int fail (const juce::String& message);

@@ -29,6 +29,9 @@ const svtool::CommandEntry commands[] = {
       "render [--analog] --settings SETTINGS.json IN.wav OUT.wav   renders a file through the rig "
       "(captured, or analog with --analog or where no capture is embedded) and the effects",
       svtool::renderCommand },
+    { "levels",
+      "levels OUT_DIR   measures every tone's output level trims and writes the level calibration files",
+      svtool::levelsCommand },
 };
 
 int usage()

@@ -1,0 +1,120 @@
+#include "tools/digen/ToneTake.h"
+
+#include "engine/core/Engine.h"
+#include "engine/input/RigPath.h"
+#include "engine/neural/FactoryRigs.h"
+#include "engine/pedals/PedalBoard.h"
+#include "engine/pitch/Transpose.h"
+#include "engine/synth/GuitarSynth.h"
+#include "processor/SettingsSnapshot.h"
+#include "processor/ToneRecord.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace digen
+{
+namespace
+{
+bool nameHas (const juce::String& name, std::initializer_list<const char*> words)
+{
+    return std::any_of (words.begin(), words.end(), [&] (const char* w) { return name.contains (w); });
+}
+} // namespace
+
+TakeSpec toneTakeSpec (int index)
+{
+    const auto name = juce::String::fromUTF8 (toneLibrary::toneRecord (index).name);
+    TakeSpec spec;
+    if (nameHas (name, { "Lead", "Solo", "solo", "Melody" }))
+        spec.kind = TakeKind::notes;
+    else if (nameHas (name, { "Clean", "Acoustic", "Jangle", "Synth", "Interlude", "Electric" }))
+        spec.kind = TakeKind::chords;
+    else if (nameHas (name, { "Riff", "Heavy", "Metal", "Drop", "Kick", "Breakdown" }))
+        spec.kind = TakeKind::mutes;
+    else
+        spec.kind = TakeKind::mixed;
+    const bool neckKind = spec.kind == TakeKind::notes || spec.kind == TakeKind::chords;
+    spec.pickup = neckKind && index % 2 == 0 ? PickupPosition::neck : PickupPosition::bridge;
+    spec.level = spec.kind == TakeKind::notes ? Dynamic::f : Dynamic::mf;
+    spec.seconds = 10.0;
+    spec.sampleRate = 48000.0;
+    spec.seed = (std::uint64_t) (1000 + index);
+    return spec;
+}
+
+fpAudio::Settings toneRigSettings (int index)
+{
+    const auto& r = toneLibrary::toneRecord (index);
+    auto values = fpAudio::defaultParameterValues();
+    const bool acoustic = r.amp == 11; // the acoustic section plays without amplifier and cabinet
+    const std::pair<const char*, float> controls[] = {
+        { "cab", (float) r.cab },
+        { "drive", r.drive },
+        { "pedalDrive", r.pedalDrive },
+        { "pedalLevel", r.pedalLevel },
+        { "bass", r.bass },
+        { "middle", r.middle },
+        { "treble", r.treble },
+        { "presence", r.presence },
+        { "resonance", r.resonance },
+        { "master", r.master },
+        { "delay", r.delay },
+        { "time", r.time },
+        { "reverb", r.reverb },
+        { "doubler", r.doubler },
+        { "amp", acoustic ? 0.0f : (float) r.amp },
+        { "pedal", (float) r.pedal },
+        { "pedalOn", r.pedal != 0 ? 1.0f : 0.0f },
+        { "ampOn", acoustic ? 0.0f : 1.0f },
+        { "cabOn", acoustic ? 0.0f : 1.0f },
+        { "delayOn", r.delay > 0.0f ? 1.0f : 0.0f },
+        { "reverbOn", r.reverb > 0.0f ? 1.0f : 0.0f },
+    };
+    for (const auto& [id, value] : controls)
+        fpAudio::setParameterValue (values, id, value);
+    fpAudio::SnapshotContext context;
+    context.tone = toneLibrary::clampTone (index);
+    context.toneLevelCeiling = r.levelCeiling;
+    context.toneDiFit = toneLibrary::referenceIdBeginsWith (r, "DIFit_");
+    return fpAudio::makeSettings (values, context);
+}
+
+juce::AudioBuffer<float> renderToneRig (int index, const std::vector<float>& take, const fpAudio::Settings& s,
+                                        double sampleRate, int blockSize)
+{
+    const int length = (int) take.size();
+    juce::AudioBuffer<float> render (2, length);
+    for (int ch = 0; ch < 2; ++ch)
+        render.copyFrom (ch, 0, take.data(), length);
+
+    auto engine = std::make_unique<fpAudio::Engine>();
+    engine->prepare (sampleRate, blockSize);
+    auto rigs = std::make_unique<fpAudio::FactoryRigs> (false);
+    rigs->prepare (sampleRate, blockSize, false);
+    auto board = std::make_unique<fpAudio::PedalBoard>();
+    board->prepare (sampleRate, blockSize, false);
+    auto voice = std::make_unique<fpAudio::GuitarSynth>();
+    voice->prepare (sampleRate);
+    const auto voiceSettings = fpAudio::makeSynthSettings (fpAudio::defaultParameterValues());
+
+    const int transpose = toneLibrary::toneRecord (index).presetTranspose;
+    auto pitch = std::make_unique<svTools::PitchShifter>();
+    bool pitchActive = false;
+    if (transpose != 0)
+        pitch->prepare (sampleRate);
+
+    for (int offset = 0; offset < length; offset += blockSize)
+    {
+        const int n = std::min (blockSize, length - offset);
+        juce::AudioBuffer<float> part (render.getArrayOfWritePointers(), 2, offset, n);
+        if (transpose != 0)
+            svTools::applyTranspose (*pitch, pitchActive, part, n, transpose);
+        engine->beginRecordedDiTone (s);
+        fpAudio::runRigPath (*engine, rigs.get(), board.get(), *voice, part, s, voiceSettings,
+                             toneLibrary::clampTone (index));
+    }
+    return render;
+}
+
+} // namespace digen
