@@ -17,7 +17,8 @@ int main (int argc, char** argv)
 {
     if (argc != 11)
     {
-        std::cerr << "usage: svteacher VOICING DRIVE MASTER BASS MIDDLE TREBLE PRESENCE RESONANCE IN.f32 OUT.f32\n";
+        std::cerr
+            << "usage: svteacher VOICING DRIVE MASTER BASS MIDDLE TREBLE PRESENCE RESONANCE IN.f32 OUT.f32\n";
         return 2;
     }
     const int voicing = juce::String (argv[1]).getIntValue();
@@ -37,8 +38,8 @@ int main (int argc, char** argv)
 
     constexpr double rate = 48000.0;
     constexpr int block = 512;
-    juce::dsp::Oversampling<float> oversampler (1, 2, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR,
-                                                true, true);
+    juce::dsp::Oversampling<float> oversampler (
+        1, 2, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, true);
     oversampler.initProcessing (block);
     fpAudio::TubeAmplifier amp;
     amp.prepare (4.0 * rate, voicing);
