@@ -6,8 +6,7 @@
 
 #include "engine/analysis/Analysis.h"
 #include "engine/analysis/FixedEqProfile.h"
-#include "engine/input/RigPath.h"
-#include "engine/pitch/Transpose.h"
+#include "engine/input/OfflineRender.h"
 #include "processor/LevelMeasure.h"
 #include "processor/LevelTable.h"
 #include "processor/ToneRecord.h"
@@ -238,36 +237,10 @@ fpAudio::Profile FretprintProcessor::analyseCachedInput (const fpAudio::Settings
         take.copyFrom (ch, 0, captureBuffer, ch, 0, length);
     juce::AudioBuffer<float> render (take);
 
-    auto renderEngine = std::make_unique<fpAudio::Engine>();
-    renderEngine->prepare (sampleRate, blockSize);
     analysisRigs->prepare (sampleRate, blockSize, false);
     analysisPedalBoard.prepare (sampleRate, blockSize, false);
-    auto voice = std::make_unique<fpAudio::GuitarSynth>();
-    voice->prepare (sampleRate);
-    const auto voiceSettings = synthSettings();
-
-    const auto& record = toneLibrary::toneRecord (tone);
-    const int transpose = record.presetTranspose;
-    auto pitch = std::make_unique<svTools::PitchShifter>();
-    bool pitchActive = false;
-    if (transpose != 0)
-        pitch->prepare (sampleRate);
-
-    juce::AudioBuffer<float> work (2, blockSize);
-    for (int offset = 0; offset < length; offset += blockSize)
-    {
-        const int n = std::min (blockSize, length - offset);
-        juce::AudioBuffer<float> part (work.getArrayOfWritePointers(), 2, 0, n);
-        for (int ch = 0; ch < 2; ++ch)
-            part.copyFrom (ch, 0, render, ch, offset, n);
-        if (transpose != 0)
-            svTools::applyTranspose (*pitch, pitchActive, part, n, transpose);
-        renderEngine->beginRecordedDiTone (s);
-        fpAudio::runRigPath (*renderEngine, analysisRigs.get(), &analysisPedalBoard, *voice, part, s,
-                             voiceSettings, tone);
-        for (int ch = 0; ch < 2; ++ch)
-            render.copyFrom (ch, offset, part, ch, 0, n);
-    }
+    fpAudio::renderRigOffline (render, length, s, synthSettings(), analysisRigs.get(), &analysisPedalBoard,
+                               tone, toneLibrary::toneRecord (tone).presetTranspose, sampleRate, blockSize);
 
     auto profile = fpAudio::analyse (render, sampleRate, length, "Your guitar");
 

@@ -1,11 +1,8 @@
 #include "tools/digen/ToneTake.h"
 
-#include "engine/core/Engine.h"
-#include "engine/input/RigPath.h"
+#include "engine/input/OfflineRender.h"
 #include "engine/neural/FactoryRigs.h"
 #include "engine/pedals/PedalBoard.h"
-#include "engine/pitch/Transpose.h"
-#include "engine/synth/GuitarSynth.h"
 #include "processor/SettingsSnapshot.h"
 #include "processor/ToneRecord.h"
 
@@ -88,32 +85,14 @@ juce::AudioBuffer<float> renderToneRig (int index, const std::vector<float>& tak
     for (int ch = 0; ch < 2; ++ch)
         render.copyFrom (ch, 0, take.data(), length);
 
-    auto engine = std::make_unique<fpAudio::Engine>();
-    engine->prepare (sampleRate, blockSize);
     auto rigs = std::make_unique<fpAudio::FactoryRigs> (false);
     rigs->prepare (sampleRate, blockSize, false);
     auto board = std::make_unique<fpAudio::PedalBoard>();
     board->prepare (sampleRate, blockSize, false);
-    auto voice = std::make_unique<fpAudio::GuitarSynth>();
-    voice->prepare (sampleRate);
-    const auto voiceSettings = fpAudio::makeSynthSettings (fpAudio::defaultParameterValues());
-
-    const int transpose = toneLibrary::toneRecord (index).presetTranspose;
-    auto pitch = std::make_unique<svTools::PitchShifter>();
-    bool pitchActive = false;
-    if (transpose != 0)
-        pitch->prepare (sampleRate);
-
-    for (int offset = 0; offset < length; offset += blockSize)
-    {
-        const int n = std::min (blockSize, length - offset);
-        juce::AudioBuffer<float> part (render.getArrayOfWritePointers(), 2, offset, n);
-        if (transpose != 0)
-            svTools::applyTranspose (*pitch, pitchActive, part, n, transpose);
-        engine->beginRecordedDiTone (s);
-        fpAudio::runRigPath (*engine, rigs.get(), board.get(), *voice, part, s, voiceSettings,
-                             toneLibrary::clampTone (index));
-    }
+    fpAudio::renderRigOffline (render, length, s,
+                               fpAudio::makeSynthSettings (fpAudio::defaultParameterValues()), rigs.get(),
+                               board.get(), toneLibrary::clampTone (index),
+                               toneLibrary::toneRecord (index).presetTranspose, sampleRate, blockSize);
     return render;
 }
 
