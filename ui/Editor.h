@@ -29,6 +29,20 @@ public:
     class MeterLook;
     class MetronomeButton;
 
+    // The editor's composites, each defined in a file of its own under ui/.
+    class Dial;
+    class Choice;
+    class BoardSlotUI;
+    class PedalCanvas;
+    class ToolCard;
+    class TunerCard;
+    class LooperCard;
+    class EffectsCard;
+    class AccountCard;
+    class SetupCard;
+    class LibrarySidebar;
+    struct SongBrowserState;
+
 private:
     FretprintProcessor& processor;
 
