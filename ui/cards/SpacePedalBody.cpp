@@ -32,7 +32,9 @@ void paintBody (juce::Graphics& g, int pedal, bool on, const juce::Image& image)
     }
     else
     {
-        g.setColour (palette::raised.withMultipliedAlpha (on ? 1.0f : 0.5f));
+        // The chorus carries dark lettering, so its stand-in body is light.
+        const juce::Colour fill = pedal == 1 ? juce::Colour (0xffb9c6c4) : palette::raised;
+        g.setColour (fill.withMultipliedAlpha (on ? 1.0f : 0.5f));
         g.fillRoundedRectangle (body, 14.0f);
         g.setColour (palette::line.withMultipliedAlpha (on ? 1.0f : 0.5f));
         g.drawRoundedRectangle (body, 14.0f, 1.0f);
