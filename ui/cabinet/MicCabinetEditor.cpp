@@ -1,6 +1,7 @@
 #include "ui/cabinet/MicCabinetEditor.h"
 
 #include "ui/cabinet/MicSlot.h"
+#include "ui/cards/ParameterValue.h"
 
 namespace fpAudio
 {
@@ -39,8 +40,7 @@ MicCabinetEditor::~MicCabinetEditor() = default;
 
 float MicCabinetEditor::valueOf (const char* parameterId) const
 {
-    const auto* parameter = parameters.getParameter (parameterId);
-    return parameter != nullptr ? parameter->convertFrom0to1 (parameter->getValue()) : 0.0f;
+    return currentValue (parameters, parameterId);
 }
 
 void MicCabinetEditor::refresh (bool enabled)

@@ -2,6 +2,7 @@
 
 #include "ui/cabinet/MicArtwork.h"
 #include "ui/cabinet/MicSlot.h"
+#include "ui/cards/ParameterValue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,8 +75,7 @@ juce::RangedAudioParameter* MicPositionPad::parameter (int mic, const char* cont
 
 float MicPositionPad::value (int mic, const char* control) const
 {
-    const auto* p = parameter (mic, control);
-    return p != nullptr ? p->convertFrom0to1 (p->getValue()) : 0.0f;
+    return currentValue (parameters, juce::String ("mic") + letter (mic) + control);
 }
 
 void MicPositionPad::set (const char* control, float newValue)

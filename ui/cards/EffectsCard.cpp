@@ -2,6 +2,7 @@
 
 #include "ui/LookProperties.h"
 #include "ui/Palette.h"
+#include "ui/cards/ParameterValue.h"
 #include "ui/cards/ResourceImage.h"
 #include "ui/cards/SpacePedalBody.h"
 
@@ -87,10 +88,7 @@ float Card::raw (const char* parameterId) const
 {
     if (parameters == nullptr)
         return 0.0f;
-    // The parameter's own value: the tree's raw-value copy is updated by a listener that may run
-    // after this card's attachment callbacks.
-    const auto* parameter = parameters->getParameter (parameterId);
-    return parameter != nullptr ? parameter->convertFrom0to1 (parameter->getValue()) : 0.0f;
+    return currentValue (*parameters, parameterId);
 }
 
 juce::Colour Card::textColour (int k) const
