@@ -172,3 +172,24 @@ TEST (MicArtwork, TurnedPicturesPixels)
     EXPECT_EQ (tilted.getPixelAt (60, 25).getAlpha(), 0);
     EXPECT_EQ (tilted.getPixelAt (60, 75).getAlpha(), 255);
 }
+
+// The knob look draws a disabled knob at 28 %: the value arc at twelve o'clock of a full knob.
+TEST (MicKnobLook, DisabledKnobAt28Percent)
+{
+    Studio::MicKnobLook look;
+    juce::Slider knob (juce::Slider::RotaryVerticalDrag, juce::Slider::NoTextBox);
+    knob.setLookAndFeel (&look);
+    knob.setRotaryParameters (3.926991f, 8.63938f, true);
+    knob.setRange (0.0, 1.0);
+    knob.setValue (1.0);
+    knob.setColour (juce::Slider::rotarySliderFillColourId, Slot::accentOf (0));
+    knob.setSize (100, 100); // centre (50, 50), arc radius 43: twelve o'clock at (50, 7)
+    for (bool enabled : { true, false })
+    {
+        knob.setEnabled (enabled);
+        const auto pixel = cardTest::render (knob).getPixelAt (50, 7);
+        EXPECT_NEAR (pixel.getAlpha(), enabled ? 255 : 71, 4) << (enabled ? "enabled" : "disabled");
+        EXPECT_NEAR (pixel.getRed(), Slot::accentOf (0).getRed(), 4);
+    }
+    knob.setLookAndFeel (nullptr);
+}

@@ -129,10 +129,16 @@ TEST (MicPositionPad, SpeakerViewDrags)
     EXPECT_EQ (bench.pad.value (0, "Position"), 0.5f);
     EXPECT_EQ (bench.pad.value (0, "Distance"), 0.5f);
 
+    // 45 pixels away is within reach: the press takes A and begins its two gestures.
+    const juce::Point<float> near (above.x - 24.0f, above.y - 45.0f);
+    cardTest::drag (bench.pad, near, {});
+    EXPECT_EQ (bench.gestures.begun, 6);
+    EXPECT_EQ (bench.gestures.ended, 6);
+
     // A disabled pad takes no press at all.
     bench.pad.setEnabled (false);
     cardTest::drag (bench.pad, bench.strip (0), { { 5000.0f, 5000.0f } });
-    EXPECT_EQ (bench.gestures.begun, 4);
+    EXPECT_EQ (bench.gestures.begun, 6);
     EXPECT_EQ (bench.pad.value (0, "Position"), 0.5f);
 }
 
@@ -178,4 +184,31 @@ TEST (MicPositionPad, PressLayout)
     };
     for (const auto& c : cases)
         EXPECT_EQ (Pad::layoutAt ({ c.x, c.y }, w, h), c.layout) << c.x << ", " << c.y;
+}
+
+// Only the paint shows that a disabled pad dims its cabinet picture and its strip dots to 40 %.
+TEST (MicPositionPad, DisabledPadDimsPicture)
+{
+    PadBench bench;
+    juce::Image white (juce::Image::ARGB, 100, 40, true);
+    white.clear (white.getBounds(), juce::Colours::white);
+    bench.pad.setCabinetPicture (white);
+    bench.place (0, 0.0f, 0.0f);
+    bench.place (1, 1.0f, 1.0f);
+    // The picture is fitted into (12, 0, 524, 209): 100 x 40 scales to 522.5 x 209 (about 13 to 535).
+    for (bool enabled : { true, false })
+    {
+        SCOPED_TRACE (enabled ? "enabled" : "disabled");
+        bench.pad.setEnabled (enabled);
+        const auto image = cardTest::render (bench.pad);
+        const auto picture = image.getPixelAt (274, 20);
+        EXPECT_NEAR (picture.getAlpha(), enabled ? 255 : 102, 2);
+        const auto dot = Pad::stripPoint (0.0f, 0.0f, 548, 300);
+        const auto dotPixel = image.getPixelAt (juce::roundToInt (dot.x) + 5, juce::roundToInt (dot.y) + 5);
+        // Over the opaque strip: the accent whole, or 40 % of it over the strip's colour.
+        const auto strip = juce::Colour (0xffa5b5a9), accent = juce::Colour (0xffedb394);
+        const auto expected = enabled ? accent : strip.interpolatedWith (accent, 0.4f);
+        EXPECT_NEAR (dotPixel.getRed(), expected.getRed(), 3) << "mic A's strip dot";
+        EXPECT_NEAR (dotPixel.getBlue(), expected.getBlue(), 3) << "mic A's strip dot";
+    }
 }
