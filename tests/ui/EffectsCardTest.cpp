@@ -122,6 +122,24 @@ TEST (EffectsCard, FootswitchMixRule)
     }
 }
 
+// A pedal switched on from elsewhere (a loaded tone, the host) keeps its mix of 0: the mix rule
+// belongs to the player's click, while the card still follows the new switch state.
+TEST (EffectsCard, SwitchedOnByItsParameterKeepsTheMix)
+{
+    for (int pedal = 0; pedal < Card::pedalCount; ++pedal)
+    {
+        SCOPED_TRACE (pedal);
+        Bench bench;
+        const auto& spec = Card::footswitchSpecs[(size_t) pedal];
+        set (bench.processor, spec.parameterId, 0.0f);
+        set (bench.processor, spec.mixId, 0.0f);
+        set (bench.processor, spec.parameterId, 1.0f);
+        EXPECT_TRUE (bench.card.footswitches[(size_t) pedal].getToggleState());
+        EXPECT_EQ (raw (bench.processor, spec.mixId), 0.0f);
+        EXPECT_TRUE (bench.card.knobs[pedal == 0 ? 0 : (pedal == 1 ? 4 : 7)].isEnabled());
+    }
+}
+
 // Which controls refresh() enables, for the switches and values that decide it.
 TEST (EffectsCard, Enabling)
 {

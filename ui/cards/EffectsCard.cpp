@@ -194,7 +194,8 @@ void Card::initialise (juce::AudioProcessorValueTreeState& tree)
 void Card::footswitchClicked (int pedal)
 {
     const auto& spec = footswitchSpecs[(size_t) pedal];
-    if (footswitches[(size_t) pedal].getToggleState() && raw (spec.mixId) == 0.0f)
+    const auto& footswitch = footswitches[(size_t) pedal];
+    if (footswitch.isPlayerClick() && footswitch.getToggleState() && raw (spec.mixId) == 0.0f)
     {
         if (auto* mix = parameters->getParameter (spec.mixId))
         {

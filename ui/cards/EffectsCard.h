@@ -58,6 +58,25 @@ public:
     };
     static const std::array<FootswitchSpec, pedalCount> footswitchSpecs;
 
+    // A footswitch knows whether its click comes from the player (mouse, keyboard or an
+    // accessibility press). Its attachment also "clicks" it when the parameter changes from
+    // elsewhere (a loaded tone or state, the host), and such a change must not touch the mix.
+    class Footswitch : public juce::ToggleButton
+    {
+    public:
+        bool isPlayerClick() const noexcept { return playerClick; }
+
+    protected:
+        void internalClickCallback (const juce::ModifierKeys& modifiers) override
+        {
+            const juce::ScopedValueSetter<bool> during (playerClick, true);
+            juce::ToggleButton::internalClickCallback (modifiers);
+        }
+
+    private:
+        bool playerClick = false;
+    };
+
     // The value text of knob k for x in real units, given the raw "delaySync" and "roomIr".
     static juce::String valueText (int k, double x, float delaySync, float roomIr);
     // The value of typed text for knob k: its leading number, over 100 for percent knobs.
@@ -72,7 +91,7 @@ public:
     std::array<juce::Slider, knobCount> knobs;
     std::array<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>, knobCount>
         knobAttachments;
-    std::array<juce::ToggleButton, pedalCount> footswitches;
+    std::array<Footswitch, pedalCount> footswitches;
     std::array<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>, pedalCount>
         footswitchAttachments;
     juce::ToggleButton tempoSync{ "Tempo sync" };
