@@ -84,12 +84,10 @@ def _body(cr, face, seed):
                                                (1, m.shade(tolex, -0.25))]),
                m.pebble_tile(seed, strength=face["pebble"]))
     # The covering wraps round the edges: darker at the ends, a soft highlight on the top edge.
+    m.side_walls(cr, body, 0, 0, WIDTH, HEIGHT, 26, 0.45)
     cr.save()
     body(cr)
     cr.clip()
-    for x0, x1 in ((0, 26), (WIDTH, WIDTH - 26)):
-        cr.rectangle(min(x0, x1), 0, 26, HEIGHT)
-        m.fill(cr, m.linear(x0, 0, x1, 0, [(0, 0x000000, 0.45), (1, 0x000000, 0)]))
     cr.rectangle(0, 0, WIDTH, 10)
     m.fill(cr, m.vertical(0, 10, [(0, 0xFFFFFF, 0.18), (1, 0xFFFFFF, 0)]))
     cr.restore()
@@ -194,9 +192,9 @@ def _glass(cr, area, x, y, w, h, colour, accent):
 
 
 def _hazard(cr, x, y, w, h):
-    """Short warning stripes at both ends of the grille."""
+    """Short warning stripes at the lower left of the grille."""
     cr.save()
-    for x0 in (x, x + w - 70):
+    for x0 in (x,):
         cr.save()
         cr.rectangle(x0, y + h - 18, 70, 10)
         cr.clip()
@@ -334,34 +332,7 @@ def _bottom_band(cr, face, bottom):
 
 
 def _corners(cr, face):
-    """Metal corner protectors on the four corners."""
-    colour = face["corners"]
-    for sx, sy in ((0, 0), (1, 0), (0, 1), (1, 1)):
-        cr.save()
-        cr.translate(WIDTH if sx else 0, HEIGHT if sy else 0)
-        cr.scale(-1 if sx else 1, -1 if sy else 1)
-        shape = lambda c: _corner_shape(c)
-        cr.save()
-        shape(cr)
-        grad_top = m.shade(colour, 0.45) if not sy else m.shade(colour, -0.2)
-        grad_bottom = m.shade(colour, -0.35) if not sy else m.shade(colour, 0.3)
-        m.fill(cr, m.linear(0, 0, 34, 34, [(0, grad_top), (1, grad_bottom)]))
-        cr.restore()
-        shape(cr)
-        m.stroke(cr, 0x000000, 0.8, 0.6)
-        m.circle(cr, 11, 11, 2.2)
-        m.fill(cr, m.shade(colour, -0.5))
-        cr.restore()
-
-
-def _corner_shape(cr):
-    cr.new_path()
-    cr.move_to(0, 16)
-    cr.arc(16, 16, 16, math.pi, 1.5 * math.pi)
-    cr.line_to(34, 0)
-    cr.curve_to(30, 8, 22, 10, 18, 12)
-    cr.curve_to(12, 16, 10, 24, 0, 34)
-    cr.close_path()
+    m.corner_caps(cr, 0, 0, WIDTH, HEIGHT, 30, 16, face["corners"])
 
 
 def draw_with_knobs(cr, face, seed, cap_index):

@@ -25,7 +25,7 @@ CABINETS = [
          speakers=[(0.27, 0.56), (0.73, 0.56)], cone=46, badge=0xE4BE5C, corners=0x8C8F88,
          label="2 x 12  WORKSHOP"),
     dict(name="cabbluev2", tolex=0x294A6B, cloth=("weave", 0xC7D0D4), piping=0x1C3148,
-         speakers=[(0.5, 0.55)], cone=72, badge=0x1F3A55, corners=0xC8CCCC,
+         speakers=[(0.5, 0.55)], cone=72, badge=0xC8D4DC, corners=0xC8CCCC,
          label="1 x 15  TIDEWATER"),
 ]
 
@@ -41,13 +41,7 @@ def box(cr, cab, seed, x, y, w, h):
     m.textured(cr, body, m.vertical(y, y + h, [(0, m.shade(tolex, 0.12)), (0.5, tolex),
                                                (1, m.shade(tolex, -0.3))]),
                m.pebble_tile(seed, size=64, grain=1.2, strength=0.2))
-    cr.save()
-    body(cr)
-    cr.clip()
-    for x0, x1 in ((x, x + 12), (x + w, x + w - 12)):
-        cr.rectangle(min(x0, x1), y, 12, h)
-        m.fill(cr, m.linear(x0, 0, x1, 0, [(0, 0x000000, 0.45), (1, 0x000000, 0)]))
-    cr.restore()
+    m.side_walls(cr, body, x, y, w, h, 12, 0.45)
     body(cr)
     m.stroke(cr, 0x000000, 1.0, 0.7)
     gx, gy, gw, gh = x + 13, y + 13, w - 26, h - 26
@@ -85,7 +79,7 @@ def box(cr, cab, seed, x, y, w, h):
         m.rounded_rect(cr, gx + 4, gy + 4, gw - 8, gh - 8, 3)
         m.stroke(cr, 0xD0D4D6, 1.2, 0.7)
     _badge(cr, cab, gx + gw / 2, gy + 5, scale)
-    _corners(cr, cab["corners"], x, y, w, h, scale)
+    m.corner_caps(cr, x, y, w, h, 14 * scale + 4, 9, cab["corners"])
 
 
 def _badge(cr, cab, cx, top, scale):
@@ -99,26 +93,6 @@ def _badge(cr, cab, cx, top, scale):
            spacing=0.2)
     m.text(cr, cab["label"], cx, top + h * 0.9, 3.6 * scale + 0.6, cab["badge"], spacing=0.1,
            alpha=0.85)
-
-
-def _corners(cr, colour, x, y, w, h, scale):
-    s = 18 * scale + 2
-    for sx, sy in ((0, 0), (1, 0), (0, 1), (1, 1)):
-        cr.save()
-        cr.translate(x + (w if sx else 0), y + (h if sy else 0))
-        cr.scale(-1 if sx else 1, -1 if sy else 1)
-        cr.new_path()
-        cr.move_to(0, s)
-        cr.arc(s * 0.45, s * 0.45, s * 0.45, math.pi, 1.5 * math.pi)
-        cr.line_to(s, 0)
-        cr.line_to(s * 0.5, s * 0.5)
-        cr.close_path()
-        path = cr.copy_path()
-        m.fill(cr, m.linear(0, 0, s, s, [(0, m.shade(colour, 0.4 if not sy else -0.2)),
-                                         (1, m.shade(colour, -0.35 if not sy else 0.25))]))
-        cr.append_path(path)
-        m.stroke(cr, 0x000000, 0.6, 0.6)
-        cr.restore()
 
 
 FULL_RIG = dict(name="cabinetv1")

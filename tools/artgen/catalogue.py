@@ -17,15 +17,18 @@ import spacepedals
 Picture = collections.namedtuple("Picture", "file group width height draw marks")
 
 
-def _face(face):
+def _face(index, face):
     return Picture(face["name"] + ".png", "amp faces", ampfaces.WIDTH, ampfaces.HEIGHT,
                    lambda cr, seed, face=face: ampfaces.draw(cr, face, seed),
-                   [("knob", x, y, 22.9) for x, y in ampfaces.knob_centres(face)])
+                   [("logo", index)] + [("cap", x, y, 45.76, 0.78, knobcaps.CAPS[index])
+                                       for x, y in ampfaces.knob_centres(face)])
 
 
 def _pedal(pedal, group="pedals"):
     return Picture(pedal["name"] + ".png", group, pedals.WIDTH, pedals.HEIGHT,
-                   lambda cr, seed, pedal=pedal: pedals.draw(cr, pedal, seed), pedals.marks(pedal))
+                   lambda cr, seed, pedal=pedal: pedals.draw(cr, pedal, seed),
+                   [("cap", x, y, 2 * r, 1.0, knobcaps.PEDAL_CAP) if kind == "knob" else (kind, x, y, r)
+                    for kind, x, y, r in pedals.marks(pedal)])
 
 
 def _cap(cap, size):
@@ -61,7 +64,7 @@ GENERAL = [
 
 PICTURES = (GENERAL
             + [_cabinet(c) for c in cabinets.CABINETS]
-            + [_face(f) for f in ampfaces.FACES]
+            + [_face(i, f) for i, f in enumerate(ampfaces.FACES)]
             + [_pedal(p) for p in pedals.PEDALS]
             + [_cap(knobcaps.PEDAL_CAP, knobcaps.PEDAL_SIZE)]
             + [_cap(c, knobcaps.AMP_SIZE) for c in knobcaps.CAPS]

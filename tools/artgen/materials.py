@@ -484,3 +484,66 @@ def text_width(cr, s, size, family=CONDENSED, bold=True, spacing=0.0):
     w = sum(cr.text_extents(ch).x_advance for ch in s) + spacing * size * max(len(s) - 1, 0)
     cr.restore()
     return w
+
+
+def side_walls(cr, path, x, y, w, h, depth, alpha):
+    """Darkens the left and right ends of a covered box, where its sides turn away."""
+    cr.save()
+    path(cr)
+    cr.clip()
+    for x0, x1 in ((x, x + depth), (x + w, x + w - depth)):
+        cr.rectangle(min(x0, x1), y, depth, h)
+        fill(cr, linear(x0, 0, x1, 0, [(0, 0x000000, alpha), (1, 0x000000, 0)]))
+    cr.restore()
+
+
+def corner_caps(cr, x, y, w, h, size, radius, colour):
+    """Pressed-metal corner protectors over the four corners of a box with rounded corners."""
+    for sx, sy in ((0, 0), (1, 0), (0, 1), (1, 1)):
+        cr.save()
+        cr.translate(x + (w if sx else 0), y + (h if sy else 0))
+        cr.scale(-1 if sx else 1, -1 if sy else 1)
+        cr.new_path()
+        cr.move_to(0, size)
+        cr.line_to(0, radius)
+        cr.arc(radius, radius, radius, math.pi, 1.5 * math.pi)
+        cr.line_to(size, 0)
+        cr.curve_to(size * 0.62, size * 0.18, size * 0.18, size * 0.62, 0, size)
+        cr.close_path()
+        outline = cr.copy_path()
+        # Mirrored corners keep the light from the top: lit where the cap faces up.
+        top, bottom = (shade(colour, 0.35), shade(colour, -0.55))
+        if sy:
+            top, bottom = bottom, shade(colour, 0.1)
+        fill(cr, linear(0, 0, size * 0.6, size * 0.6, [(0, top), (1, bottom)]))
+        cr.append_path(outline)
+        stroke(cr, 0x000000, 0.7, 0.7)
+        circle(cr, size * 0.3, size * 0.3, size * 0.09)
+        fill(cr, shade(colour, -0.6))
+        circle(cr, size * 0.28, size * 0.27, size * 0.04)
+        fill(cr, (1, 1, 1, 0.5))
+        cr.restore()
+
+
+def stomp_switch(cr, cx, cy, r):
+    """A chrome stomp switch seen from above: hex nut, threaded collar and domed cap."""
+    soft_shadow(cr, lambda c: circle(c, cx, cy, r * 0.94), r * 0.16, r * 0.04, r * 0.16, 0.6)
+    cr.save()
+    cr.translate(cx, cy)
+    cr.new_path()
+    for i in range(6):
+        a = i * math.pi / 3
+        cr.line_to(r * math.cos(a), r * math.sin(a))
+    cr.close_path()
+    fill(cr, linear(-r, -r, r, r, [(0, 0xF5F7F6), (0.5, 0x9EA4A4), (1, 0x3E4444)]))
+    circle(cr, 0, 0, r * 0.78)
+    fill(cr, linear(0, -r, 0, r, [(0, 0x4A5050), (1, 0xDADEDC)]))
+    for i in range(4):
+        circle(cr, 0, 0, r * (0.75 - i * 0.055))
+    stroke(cr, 0x000000, 0.3, 0.25)
+    circle(cr, 0, 0, r * 0.6)
+    fill(cr, radial(-r * 0.16, -r * 0.22, 0, 0, 0, r * 0.6, [(0, 0xFFFFFF), (0.45, 0xC4CAC9),
+                                                             (1, 0x5E6464)]))
+    circle(cr, 0, 0, r * 0.6)
+    stroke(cr, 0x000000, 0.6, 0.5)
+    cr.restore()

@@ -39,9 +39,9 @@ PEDALS = [
 ]
 
 # The brand's own pedal, for the general pictures.
-HOUSE = dict(name="pedalv1", title="STRUMVALE", mark="", knobs=(0.293, 0.71), y=0.208,
+HOUSE = dict(name="pedalv1", title="STUDIO", mark="DRIVE", knobs=(0.293, 0.71), y=0.208,
              lamp=0.679, switch=0.808, paint=0x1E2621, flake=0.14, ink=0xB6E8CF, plate=0x101512,
-             plate_ink=0xB6E8CF, font=m.GEOMETRIC, sub="STUDIO DRIVE")
+             plate_ink=0xB6E8CF, font=m.GEOMETRIC, sub="HOUSE OVERDRIVE")
 
 
 def knob_size(pedal):
@@ -52,7 +52,7 @@ def marks(pedal):
     s = knob_size(pedal)
     out = [("knob", x * WIDTH, pedal["y"] * HEIGHT, 0.44 * s) for x in pedal["knobs"]]
     out.append(("lamp", WIDTH / 2, pedal["lamp"] * HEIGHT, 1.08 * 0.034 * WIDTH))
-    out.append(("rect", WIDTH / 2 - 25, pedal["switch"] * HEIGHT - 25, 50, 50))
+    out.append(("switch", WIDTH / 2, pedal["switch"] * HEIGHT, 25))
     return out
 
 
@@ -63,13 +63,7 @@ def draw(cr, pedal, seed):
                                                (1, m.shade(paint, -0.22))]),
                m.pebble_tile(seed, size=64, grain=0.8, strength=pedal["flake"]))
     # Cast enclosure: rounded side walls, darker at the far left and right.
-    cr.save()
-    body(cr)
-    cr.clip()
-    for x0, x1 in ((0, 9), (WIDTH, WIDTH - 9)):
-        cr.rectangle(min(x0, x1), 0, 9, HEIGHT)
-        m.fill(cr, m.linear(x0, 0, x1, 0, [(0, 0x000000, 0.35), (1, 0x000000, 0)]))
-    cr.restore()
+    m.side_walls(cr, body, 0, 0, WIDTH, HEIGHT, 9, 0.35)
     m.bevel(cr, body, 1.6, 0.55, 0.6)
     body(cr)
     m.stroke(cr, 0x000000, 0.8, 0.7)
@@ -85,7 +79,7 @@ def draw(cr, pedal, seed):
         _seat(cr, x * WIDTH, pedal["y"] * HEIGHT, 0.44 * s, pedal)
     _name(cr, pedal)
     _lamp_seat(cr, WIDTH / 2, pedal["lamp"] * HEIGHT, pedal)
-    _footswitch(cr, WIDTH / 2, pedal["switch"] * HEIGHT)
+    m.stomp_switch(cr, WIDTH / 2, pedal["switch"] * HEIGHT, 16)
 
 
 def _jacks(cr):
@@ -180,29 +174,6 @@ def _lamp_seat(cr, cx, cy, pedal):
     m.fill(cr, 0x0C0E0D)
     m.text(cr, "ON", cx + r + 6, cy + 2.3, 6, pedal["ink"], family=m.CONDENSED, align="left",
            alpha=0.8)
-
-
-def _footswitch(cr, cx, cy):
-    """A chrome stomp switch: hex nut, threaded collar and domed cap."""
-    m.soft_shadow(cr, lambda c: m.circle(c, cx, cy, 15), 2.5, 0.6, 2.5, 0.6)
-    cr.save()
-    cr.translate(cx, cy)
-    cr.new_path()
-    for i in range(6):
-        a = i * math.pi / 3
-        cr.line_to(16 * math.cos(a), 16 * math.sin(a))
-    cr.close_path()
-    m.fill(cr, m.linear(-16, -16, 16, 16, [(0, 0xF5F7F6), (0.5, 0x9EA4A4), (1, 0x3E4444)]))
-    m.circle(cr, 0, 0, 12.5)
-    m.fill(cr, m.linear(0, -12.5, 0, 12.5, [(0, 0x4A5050), (1, 0xDADEDC)]))
-    for i in range(4):
-        m.circle(cr, 0, 0, 12.0 - i * 0.9)
-    m.stroke(cr, 0x000000, 0.3, 0.25)
-    m.circle(cr, 0, 0, 9.5)
-    m.fill(cr, m.radial(-2.5, -3.5, 0, 0, 0, 9.5, [(0, 0xFFFFFF), (0.45, 0xC4CAC9), (1, 0x5E6464)]))
-    m.circle(cr, 0, 0, 9.5)
-    m.stroke(cr, 0x000000, 0.6, 0.5)
-    cr.restore()
 
 
 def _sun(cr, pedal):

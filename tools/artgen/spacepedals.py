@@ -39,13 +39,7 @@ def draw(cr, pedal, seed):
     m.textured(cr, body, m.vertical(0, HEIGHT, [(0, m.shade(colour, 0.16)), (0.55, colour),
                                                (1, m.shade(colour, -0.25))]),
                m.pebble_tile(seed, size=64, grain=0.8, strength=pedal["flake"]))
-    cr.save()
-    body(cr)
-    cr.clip()
-    for x0, x1 in ((3, 18), (WIDTH - 3, WIDTH - 18)):
-        cr.rectangle(min(x0, x1), 0, 15, HEIGHT)
-        m.fill(cr, m.linear(x0, 0, x1, 0, [(0, 0x000000, 0.35), (1, 0x000000, 0)]))
-    cr.restore()
+    m.side_walls(cr, body, 3, 0, WIDTH - 6, HEIGHT, 15, 0.35)
     m.bevel(cr, body, 2.2, 0.5, 0.6)
     body(cr)
     m.stroke(cr, 0x000000, 1.0, 0.7)
@@ -133,22 +127,7 @@ def _round_switch(cr, pedal):
     m.fill(cr, m.vertical(cy - 38, cy + 38, [(0, m.shade(pedal["body"], -0.3)),
                                              (1, m.shade(pedal["body"], -0.55))]))
     m.bevel(cr, plate, 1.0, 0.2, 0.5)
-    m.soft_shadow(cr, lambda c: m.circle(c, cx, cy, 24), 3, 0.8, 3, 0.6)
-    cr.save()
-    cr.translate(cx, cy)
-    cr.new_path()
-    for i in range(6):
-        a = i * math.pi / 3
-        cr.line_to(27 * math.cos(a), 27 * math.sin(a))
-    cr.close_path()
-    m.fill(cr, m.linear(-27, -27, 27, 27, [(0, 0xF5F7F6), (0.5, 0x9EA4A4), (1, 0x3E4444)]))
-    m.circle(cr, 0, 0, 21)
-    m.fill(cr, m.linear(0, -21, 0, 21, [(0, 0x4A5050), (1, 0xDADEDC)]))
-    m.circle(cr, 0, 0, 16)
-    m.fill(cr, m.radial(-4, -6, 0, 0, 0, 16, [(0, 0xFFFFFF), (0.45, 0xC4CAC9), (1, 0x5E6464)]))
-    m.circle(cr, 0, 0, 16)
-    m.stroke(cr, 0x000000, 0.8, 0.5)
-    cr.restore()
+    m.stomp_switch(cr, cx, cy, 27)
 
 
 def _echo(cr, pedal):
