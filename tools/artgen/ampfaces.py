@@ -223,9 +223,9 @@ def _badge(cr, face, right, baseline):
                                                          (1, m.shade(dark, -0.2))]))
     m.bevel(cr, plate, 0.8, 0.35, 0.6)
     ink = face["badge"] if dark != face["badge"] else 0xE8E4DA
-    m.text(cr, "STRUMVALE", x + w / 2, baseline - 8, 12.5, ink, family=m.GEOMETRIC,
+    m.text(cr, "STRUMVALE", x + w / 2, baseline - 8.5, 12, ink, family=m.GEOMETRIC,
            spacing=0.22)
-    m.text(cr, face["model"], x + w / 2, baseline + 2.5, 6.5, ink, spacing=0.12, alpha=0.85)
+    m.text(cr, face["model"], x + w / 2, baseline + 2.8, 8, ink, spacing=0.1, alpha=0.9)
 
 
 def _panel(cr, face, seed, top, bottom):
@@ -258,13 +258,13 @@ def _panel(cr, face, seed, top, bottom):
     cy = centres[0][1]
     m.jack(cr, 50, cy, 8.5)
     m.jack(cr, 92, cy, 8.5)
-    m.text(cr, "INPUT", 71, cy - 15, 7.5, legend, spacing=0.14)
-    m.text(cr, "HI", 50, cy + 20, 7, legend)
-    m.text(cr, "LO", 92, cy + 20, 7, legend)
+    m.text(cr, "INPUT", 71, cy - 15, 8.5, legend, spacing=0.12)
+    m.text(cr, "HI", 50, cy + 21, 8, legend)
+    m.text(cr, "LO", 92, cy + 21, 8, legend)
     m.jewel(cr, 1010, cy - 2, 6.2, face["lamp"])
-    m.text(cr, "ON", 1010, cy + 20, 7, legend)
+    m.text(cr, "ON", 1010, cy + 21, 8, legend)
     m.toggle_switch(cr, 1052, cy + 2, 12, up=True)
-    m.text(cr, "POWER", 1052, cy + 20, 7, legend, spacing=0.1)
+    m.text(cr, "POWER", 1052, cy + 21, 8, legend, spacing=0.04)
     if face.get("heavy"):
         _legend_strip(cr, face, centres)
     for (kx, ky), label in zip(centres, names):

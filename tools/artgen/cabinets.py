@@ -83,16 +83,16 @@ def box(cr, cab, seed, x, y, w, h):
 
 
 def _badge(cr, cab, cx, top, scale):
-    w, h = 62 * scale + 8, 15 * scale + 3
+    w, h = 76 * scale + 8, 20 * scale + 3
     plate = lambda c: m.rounded_rect(c, cx - w / 2, top, w, h, 2.5)
     m.soft_shadow(cr, plate, 1.0, 0, 0.8, 0.6)
     plate(cr)
     m.fill(cr, m.vertical(top, top + h, [(0, 0x222222), (1, 0x0E0E0E)]))
     m.bevel(cr, plate, 0.6, 0.35, 0.5)
-    m.text(cr, "STRUMVALE", cx, top + h * 0.56, 8.0 * scale + 1.2, cab["badge"], family=m.GEOMETRIC,
+    m.text(cr, "STRUMVALE", cx, top + h * 0.55, 9.5 * scale + 1.0, cab["badge"], family=m.GEOMETRIC,
            spacing=0.2)
-    m.text(cr, cab["label"], cx, top + h * 0.9, 3.6 * scale + 0.6, cab["badge"], spacing=0.1,
-           alpha=0.85)
+    m.text(cr, cab["label"], cx, top + h * 0.87, 5.2 * scale + 0.8, cab["badge"], spacing=0.06,
+           alpha=0.9)
 
 
 FULL_RIG = dict(name="cabinetv1")

@@ -57,7 +57,8 @@ GENERAL = [
             lambda cr, seed: heads.draw(cr, 0, seed), []),
     # The full-rig picture: a head on its cabinet, at the cabinet pictures' size.
     Picture("cabinetv1.png", "general", cabinets.WIDTH, cabinets.HEIGHT, cabinets.draw_full_rig, []),
-    _pedal(pedals.HOUSE, "general"),
+    Picture("pedalv1.png", "general", pedals.WIDTH, pedals.HEIGHT,
+            lambda cr, seed: pedals.draw_with_knobs(cr, pedals.HOUSE, seed), []),
     Picture("heavymetalv1.png", "general", heads.WIDTH, heads.HEIGHT,
             lambda cr, seed: heads.draw(cr, 11, seed), []),
 ]

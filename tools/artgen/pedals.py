@@ -56,6 +56,23 @@ def marks(pedal):
     return out
 
 
+def draw_with_knobs(cr, pedal, seed):
+    """The pedal with its knob caps in place (for the general picture of a pedal)."""
+    import knobcaps
+
+    draw(cr, pedal, seed)
+    d = 0.88 * knob_size(pedal)
+    for i, x in enumerate(pedal["knobs"]):
+        cx, cy = x * WIDTH, pedal["y"] * HEIGHT
+        m.soft_shadow(cr, lambda c, cx=cx, cy=cy: m.circle(c, cx, cy + 1.5, d / 2), 2.0, 0, 1, 0.55)
+        cr.save()
+        cr.translate(cx, cy)
+        cr.rotate(0.9 - 1.6 * i)
+        cr.translate(-d / 2, -d / 2)
+        knobcaps.draw(cr, knobcaps.PEDAL_CAP, d)
+        cr.restore()
+
+
 def draw(cr, pedal, seed):
     body = lambda c: m.rounded_rect(c, 1.5, 1.5, WIDTH - 3, HEIGHT - 3, 10)
     paint = pedal["paint"]
@@ -140,9 +157,10 @@ def _name(cr, pedal):
     else:
         m.text(cr, title, WIDTH / 2, mid + size * 0.22, size, ink, family=pedal["font"],
                spacing=0.06, emboss=0.4)
-    m.text(cr, "STRUMVALE", WIDTH / 2, top + 10, 6.5, ink, family=m.SANS, spacing=0.3, alpha=0.8)
-    m.text(cr, pedal["sub"], WIDTH / 2, bottom - 5, 6.2, ink, family=m.CONDENSED, spacing=0.2,
-           alpha=0.8)
+    m.text(cr, "STRUMVALE", WIDTH / 2, top + 10.5, 7.5, ink, family=m.SANS, spacing=0.26,
+           alpha=0.85)
+    m.text(cr, pedal["sub"], WIDTH / 2, bottom - 4.5, 7.5, ink, family=m.CONDENSED, spacing=0.14,
+           alpha=0.85)
 
 
 def _tread(cr, x, y, w, h):
@@ -172,8 +190,8 @@ def _lamp_seat(cr, cx, cy, pedal):
     m.fill(cr, m.linear(cx - r, cy - r, cx + r, cy + r, [(0, 0xE6EAE8), (1, 0x4A5050)]))
     m.circle(cr, cx, cy, r + 0.3)
     m.fill(cr, 0x0C0E0D)
-    m.text(cr, "ON", cx + r + 6, cy + 2.3, 6, pedal["ink"], family=m.CONDENSED, align="left",
-           alpha=0.8)
+    m.text(cr, "ON", cx + r + 5, cy + 2.6, 7.5, pedal["ink"], family=m.CONDENSED, align="left",
+           alpha=0.85)
 
 
 def _sun(cr, pedal):
