@@ -104,8 +104,9 @@ def _grille(cr, face, seed, panel_top):
     m.rounded_rect(cr, x - 3, y - 3, w + 6, h + 6, 9)
     m.fill(cr, m.vertical(y - 3, y + h + 3, [(0, m.shade(face["piping"], 0.3)),
                                              (1, m.shade(face["piping"], -0.45))]))
-    light = m.vertical(y, y + h, [(0, 0xFFFFFF, 0.10), (0.12, 0xFFFFFF, 0.0), (0.8, 0x000000, 0.0),
-                                  (1, 0x000000, 0.35)])
+    light = m.vertical(y, y + h, [(0, 0xFFFFFF, 0.10), (0.12, 0xFFFFFF, 0.0), (0.6, 0x000000, 0.0),
+                                  (0.8, 0x000000, 0.05), (0.92, 0x000000, 0.13),
+                                  (1, 0x000000, 0.24)])
     if kind == "weave":
         m.textured(cr, area, colour, m.weave_tile(seed + 1), light=light)
     elif kind == "basket":

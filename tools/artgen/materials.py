@@ -184,7 +184,7 @@ def pebble_tile(seed, size=96, grain=1.6, strength=0.22):
     return _tile_surface(_shade_tile(height, strength))
 
 
-def weave_tile(seed, thread=3, strength=0.30, warp=0.0, size=96):
+def weave_tile(seed, thread=3, strength=0.30, size=192):
     """Grille cloth: over-under threads with a seeded brightness per thread."""
     r = _rng(seed)
     n = size // thread
@@ -198,8 +198,8 @@ def weave_tile(seed, thread=3, strength=0.30, warp=0.0, size=96):
     px = (xx % thread + 0.5) / thread
     ridge_h = np.sin(py * math.pi)
     ridge_v = np.sin(px * math.pi)
-    value = np.where(over, 0.15 + 0.55 * ridge_h + 0.3 * rows[ty % n] * (1 - warp),
-                     -0.15 + 0.55 * ridge_v + 0.3 * cols[tx % n])
+    value = np.where(over, 0.15 + 0.55 * ridge_h + 0.22 * rows[ty % n],
+                     -0.15 + 0.55 * ridge_v + 0.10 * cols[tx % n])
     value = value - 0.35
     value = np.round(value * 6) / 6
     rgba = np.zeros((size, size, 4))
