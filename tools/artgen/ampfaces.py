@@ -308,9 +308,9 @@ def _legend_strip(cr, face, centres):
 
 
 def _scale(cr, cx, cy, colour):
-    """Eleven ticks round a knob seat, from 7:30 to 4:30."""
+    """Eleven ticks round a knob seat over the knob's travel, 144 degrees either side of 12."""
     for i in range(11):
-        a = math.radians(-135 + 27 * i)
+        a = math.radians(-144 + 28.8 * i)
         r0 = 26.0
         r1 = 31.0 if i % 5 == 0 else 29.0
         cr.move_to(cx + r0 * math.sin(a), cy - r0 * math.cos(a))
