@@ -35,7 +35,7 @@ FACES = [
          grille=("weave", 0x232B38), panel=("anodised", 0x2A5896), legend=0xEEF3FA,
          model="SV-515B  COBALT", badge=0xD8E2EE, lamp=0x4AA0FF, corners=0xB8BCBA),
     dict(name="ampmegafourv3", edges=(0.619, 0.824), tolex=0x161616, pebble=0.24, piping=0xC9B37A,
-         grille=("basket", 0x4A3B28), panel=("anodised", 0x151617), legend=0xE9DDB8,
+         grille=("basket", 0x3A2E21), panel=("anodised", 0x151617), legend=0xE9DDB8,
          model="SV-4  QUADRANT", badge=0xD9C48A, lamp=0x3AD06A, corners=0xB8BCBA, frame=0xB7B9B4),
     dict(name="ampslow1000v3", edges=(0.625, 0.849), tolex=0x2B2035, pebble=0.20, piping=0xB9B3C6,
          grille=("weave", 0x1F1B24), panel=("brushed", 0xB8BEC4), legend=0x1C1A22,
