@@ -1,3 +1,4 @@
+#include "engine/core/BoundedFile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/JsonText.h"
 #include "engine/input/NeuralRigStage.h"
@@ -6,11 +7,13 @@
 #include "engine/pedals/PedalBoard.h"
 #include "engine/pitch/Transpose.h"
 #include "engine/synth/GuitarSynth.h"
+#include "processor/ParameterLayout.h"
 #include "processor/SettingsSnapshot.h"
 #include "tools/svtool/AudioFiles.h"
 #include "tools/svtool/Commands.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <memory>
 
@@ -20,29 +23,17 @@ namespace
 {
 constexpr int renderBlock = 512;
 constexpr int synthAmp = 8; // "Guitar synth" in the amp choice
-constexpr juce::int64 maxSettingsBytes = 1 << 20;
+constexpr std::size_t maxSettingsBytes = 1u << 20;
 
 // Reads SETTINGS.json, an object of parameter id -> number or true/false, over the defaults.
 bool readSettings (const juce::String& path, fpAudio::ParameterValues& values, juce::String& error)
 {
     const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (path);
-    if (!file.existsAsFile())
-    {
-        error = "Cannot read the settings file " + path + ": it does not exist.";
-        return false;
-    }
-    if (file.getSize() > maxSettingsBytes)
-    {
-        error = "The settings file " + path
-                + " is larger than 1 MiB; it should hold one object of parameter values.";
-        return false;
-    }
-
     juce::String why;
-    const auto json = fpAudio::parseBoundedJson (file.loadFileAsString(), why);
+    const auto json = fpAudio::readBoundedJsonFile (file, why, maxSettingsBytes);
     if (why.isNotEmpty())
     {
-        error = "The settings file " + path + " is not valid JSON: " + why;
+        error = why;
         return false;
     }
     auto* object = json.getDynamicObject();
@@ -56,26 +47,41 @@ bool readSettings (const juce::String& path, fpAudio::ParameterValues& values, j
     {
         const auto id = property.name.toString();
         const auto& v = property.value;
-        float raw;
+        double raw;
         if (v.isBool())
-            raw = static_cast<bool> (v) ? 1.0f : 0.0f;
+            raw = static_cast<bool> (v) ? 1.0 : 0.0;
         else if (v.isInt() || v.isInt64() || v.isDouble())
-            raw = static_cast<float> (static_cast<double> (v));
+            raw = static_cast<double> (v);
         else
         {
             error = "The value of \"" + id + "\" in " + path + " is not a number or true/false.";
             return false;
         }
-        if (!std::isfinite (raw))
-        {
-            error = "The value of \"" + id + "\" in " + path + " is not a finite number.";
-            return false;
-        }
-        if (!fpAudio::setParameterValue (values, id, raw))
+        const int index = fpAudio::parameterIndex (id);
+        if (index < 0)
         {
             error = "The settings file " + path + " names \"" + id + "\", which is not a parameter id.";
             return false;
         }
+        // Out of range is a mistake in the file, not a value to clamp silently.
+        // Compared as the float the parameter holds (a double beyond float's range is refused
+        // before the conversion, which would be undefined).
+        const auto& spec = fpAudio::parameterSpecs()[static_cast<size_t> (index)];
+        const float value = std::abs (raw) <= 1.0e30 ? static_cast<float> (raw) : NAN;
+        if (!(value >= spec.minimum && value <= spec.maximum))
+        {
+            error = "The value " + juce::String (raw) + " of \"" + id + "\" in " + path
+                    + " is outside its range " + juce::String (spec.minimum) + " to "
+                    + juce::String (spec.maximum) + ".";
+            return false;
+        }
+        if (spec.kind != fpAudio::ParameterKind::real && value != std::floor (value))
+        {
+            error = "The value " + juce::String (raw) + " of \"" + id + "\" in " + path
+                    + " must be a whole number.";
+            return false;
+        }
+        fpAudio::setParameterValue (values, id, value);
     }
     return true;
 }
