@@ -1,4 +1,3 @@
-#include "engine/core/BoundedFile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/JsonText.h"
 #include "engine/input/NeuralRigStage.h"
@@ -7,13 +6,12 @@
 #include "engine/pedals/PedalBoard.h"
 #include "engine/pitch/Transpose.h"
 #include "engine/synth/GuitarSynth.h"
-#include "processor/ParameterLayout.h"
 #include "processor/SettingsSnapshot.h"
 #include "tools/svtool/AudioFiles.h"
 #include "tools/svtool/Commands.h"
+#include "tools/svtool/RenderSettings.h"
 
 #include <algorithm>
-#include <cmath>
 #include <iostream>
 #include <memory>
 
@@ -23,68 +21,6 @@ namespace
 {
 constexpr int renderBlock = 512;
 constexpr int synthAmp = 8; // "Guitar synth" in the amp choice
-constexpr std::size_t maxSettingsBytes = 1u << 20;
-
-// Reads SETTINGS.json, an object of parameter id -> number or true/false, over the defaults.
-bool readSettings (const juce::String& path, fpAudio::ParameterValues& values, juce::String& error)
-{
-    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (path);
-    juce::String why;
-    const auto json = fpAudio::readBoundedJsonFile (file, why, maxSettingsBytes);
-    if (why.isNotEmpty())
-    {
-        error = why;
-        return false;
-    }
-    auto* object = json.getDynamicObject();
-    if (object == nullptr)
-    {
-        error = "The settings file " + path + " must hold one JSON object of parameter id -> value.";
-        return false;
-    }
-
-    for (const auto& property : object->getProperties())
-    {
-        const auto id = property.name.toString();
-        const auto& v = property.value;
-        double raw;
-        if (v.isBool())
-            raw = static_cast<bool> (v) ? 1.0 : 0.0;
-        else if (v.isInt() || v.isInt64() || v.isDouble())
-            raw = static_cast<double> (v);
-        else
-        {
-            error = "The value of \"" + id + "\" in " + path + " is not a number or true/false.";
-            return false;
-        }
-        const int index = fpAudio::parameterIndex (id);
-        if (index < 0)
-        {
-            error = "The settings file " + path + " names \"" + id + "\", which is not a parameter id.";
-            return false;
-        }
-        // Out of range is a mistake in the file, not a value to clamp silently.
-        // Compared as the float the parameter holds (a double beyond float's range is refused
-        // before the conversion, which would be undefined).
-        const auto& spec = fpAudio::parameterSpecs()[static_cast<size_t> (index)];
-        const float value = std::abs (raw) <= 1.0e30 ? static_cast<float> (raw) : NAN;
-        if (!(value >= spec.minimum && value <= spec.maximum))
-        {
-            error = "The value " + juce::String (raw) + " of \"" + id + "\" in " + path
-                    + " is outside its range " + juce::String (spec.minimum) + " to "
-                    + juce::String (spec.maximum) + ".";
-            return false;
-        }
-        if (spec.kind != fpAudio::ParameterKind::real && value != std::floor (value))
-        {
-            error = "The value " + juce::String (raw) + " of \"" + id + "\" in " + path
-                    + " must be a whole number.";
-            return false;
-        }
-        fpAudio::setParameterValue (values, id, value);
-    }
-    return true;
-}
 
 // The engine's two input channels, chosen by "source" as the live input is: input 1 (left) or
 // input 2 (right) on both channels, or the stereo pair. A mono file feeds every choice.
@@ -129,7 +65,7 @@ int renderCommand (const juce::StringArray& args)
 
     auto values = fpAudio::defaultParameterValues();
     juce::String error;
-    if (settingsPath.isNotEmpty() && !readSettings (settingsPath, values, error))
+    if (settingsPath.isNotEmpty() && !readRenderSettings (settingsPath, values, error))
         return fail (error);
     // The rig as the amp studio plays it, where the microphone studio ("cabMicMode" and the
     // "micA..."/"micB..." ids) can replace the plain cabinet.
