@@ -327,8 +327,9 @@ TEST (ToneCatalogue, LaunchPlanAndSongKeys)
 
     // A plan that is not an object: only suffixes and renames apply.
     const juce::var broken ("not a plan");
-    const auto& someValue = names->getProperties().getValueAt (5).toString();
-    const auto& someKey = names->getProperties().getName (5).toString();
+    // Copies: getName returns an Identifier by value, and a reference to its text would dangle.
+    const juce::String someValue = names->getProperties().getValueAt (5).toString();
+    const juce::String someKey = names->getProperties().getName (5).toString();
     if (someValue != someKey)
     {
         EXPECT_EQ (canonicalSong (someValue, broken), someValue);
