@@ -10,19 +10,6 @@ namespace digen
 {
 namespace
 {
-struct EffectRow
-{
-    const char* name;
-    const char* song;
-    float delayFeedback, delayTone;
-    int delayMode, roomIr;
-    float chorusMix, chorusRate, chorusDepth;
-};
-
-const EffectRow effectRows[] = {
-#include "processor/ToneEffectTable.inc"
-};
-
 struct SynthPreset
 {
     const char* name;
@@ -79,11 +66,19 @@ void applyOwnRig (int index, fpAudio::ParameterValues& values)
 }
 } // namespace
 
+const std::vector<EffectRow>& effectTable()
+{
+    static const std::vector<EffectRow> rows{
+#include "processor/ToneEffectTable.inc"
+    };
+    return rows;
+}
+
 fpAudio::ParameterValues loadedToneValues (int index)
 {
     const auto& r = toneLibrary::toneRecord (index);
     auto values = toneRigValues (index);
-    for (const auto& row : effectRows)
+    for (const auto& row : effectTable())
         if (std::strcmp (row.name, r.name) == 0 && std::strcmp (row.song, r.song) == 0)
         {
             set (values, "delayFeedback", row.delayFeedback);

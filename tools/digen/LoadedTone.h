@@ -13,6 +13,19 @@
 namespace digen
 {
 
+// One row of the per-tone effect table, keyed by tone name and song (UTF-8).
+struct EffectRow
+{
+    const char* name;
+    const char* song;
+    float delayFeedback, delayTone;
+    int delayMode, roomIr;
+    float chorusMix, chorusRate, chorusDepth;
+};
+
+// The generated effect table (processor/ToneEffectTable.inc), in its order.
+const std::vector<EffectRow>& effectTable();
+
 // The parameter values of tone `index` after it is loaded, without its reverb companion (the
 // companion's additive double is measured on its own and trimmed by its own row).
 fpAudio::ParameterValues loadedToneValues (int index);
