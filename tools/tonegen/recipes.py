@@ -207,11 +207,7 @@ def main():
             "caveat": CAVEAT})
         entries.append(entry)
 
-    bank = {"version": 1, "run": RUN,
-            "basis": "EQ-match candidates for the loaded rigs of %d catalogue tones; similarities measured "
-                     "as 1 / (1 + RMS dB distance) between each tone's reference profile and the profile "
-                     "of our reference performance rendered through the recipe." % len(set(olds)),
-            "entries": entries, "withdrawnRuns": [WITHDRAWN_RUN]}
+    bank = {"version": 1, "run": RUN, "entries": entries, "withdrawnRuns": [WITHDRAWN_RUN]}
 
     def decision(e):
         return "keep-new" if e["newSimilarity"] > e["oldSimilarity"] else "keep-old"
