@@ -140,6 +140,16 @@ TEST (ToneCatalogue, TableKeepsItsSizeRules)
         EXPECT_TRUE (P::toneReferenceId (tone).startsWith ("ArcV2_"));
         EXPECT_TRUE (P::toneListed (tone));
         EXPECT_EQ (toneLibrary::toneRecord (tone).amp, 2);
+        // Their own rig plays the metal amplifier's clean channel: the state the repair rules
+        // of those two tones restore (amplifier off, clean preamp gain, on 189 a band limit).
+        const auto& r = toneLibrary::toneRecord (tone);
+        const auto rig =
+            juce::JSON::parse (juce::String::fromUTF8 (r.profile, r.profileSize))["rig"]["parameters"];
+        EXPECT_EQ (static_cast<int> (rig["amp"]), 2);
+        EXPECT_EQ (static_cast<int> (rig["ampOn"]), 0);
+        EXPECT_GT (static_cast<double> (rig["cleanGain"]), 0.0);
+        if (tone == 189)
+            EXPECT_GT (static_cast<double> (rig["cleanLowpass"]), 0.0);
     }
     EXPECT_EQ (toneLibrary::toneRecord (6).pedal, 1);
 }
