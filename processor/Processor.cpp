@@ -40,7 +40,7 @@ FretprintProcessor::FretprintProcessor (const juce::File& favouritesFile)
     rigs = std::make_unique<fpAudio::FactoryRigs> (false);
     analysisRigs = std::make_unique<fpAudio::FactoryRigs> (false);
 
-    // Loading the first listed tone (loadTone) plugs in here once tone loading lands.
+    loadFactory();
 
     startThread();
 

@@ -343,6 +343,10 @@ private:
     // on another thread. Guarded by `lock`.
     mutable juce::String retiredStatus;
 
+    // Song mode: reloads tones 187 and 189 when the restored values left their amp on the
+    // wrong channel, as switching back to song mode and restoring the state both need.
+    void repairRestoredTone();
+
     // The recipe documents loadTone reads; null means the embedded ones.
     const toneLibrary::ToneRecipes* recipeOverride = nullptr;
 

@@ -1,6 +1,7 @@
 #include "processor/ToneRecipes.h"
 
 #include "engine/core/JsonText.h"
+#include "processor/ParameterWrites.h"
 
 #include "BinaryData.h"
 
@@ -28,6 +29,19 @@ ToneRecipes parseToneRecipes (const juce::String& bank, const juce::String& deci
                               const juce::String& companions)
 {
     return { parse (bank), parse (decisions), parse (marlowe), parse (tarn), parse (companions) };
+}
+
+juce::var rigParameters (const juce::var& toneJson)
+{
+    return objectProperty (objectProperty (toneJson, "rig"), "parameters");
+}
+
+juce::var ownRigParameters (const juce::var& toneJson, const juce::String& song, const juce::String& name)
+{
+    if (toneJson.getProperty ("song", {}).toString() != song
+        || toneJson.getProperty ("name", {}).toString() != name)
+        return {};
+    return rigParameters (toneJson);
 }
 
 juce::String embeddedText (const char* fileName)

@@ -31,6 +31,13 @@ const ToneRecipes& embeddedToneRecipes();
 // or as many as the tree has parameters.
 bool validRecipe (const juce::var& recipe, const juce::AudioProcessorValueTreeState& tree);
 
+// The "rig" "parameters" object of a tone's own profile JSON when its "song" and "name" are the
+// given ones (a profile that names another tone gives no recipe); else a void var.
+juce::var ownRigParameters (const juce::var& toneJson, const juce::String& song, const juce::String& name);
+
+// The "rig" "parameters" object of a tone's JSON whatever tone it names; else a void var.
+juce::var rigParameters (const juce::var& toneJson);
+
 // The text of the embedded resource whose original file name is `fileName`; empty when there is
 // no such resource.
 juce::String embeddedText (const char* fileName);

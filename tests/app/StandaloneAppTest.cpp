@@ -280,8 +280,8 @@ TEST_F (ShellTest, ResetRebindsTheNewProcessor)
     auto* after = app->hostedProcessor();
     ASSERT_NE (after, nullptr);
     EXPECT_EQ (after, dynamic_cast<FretprintProcessor*> (holder().processor.get()));
-    EXPECT_EQ (after->status(),
-               FretprintProcessor::toneName (0) + " loaded. Neural rig ready; play once to calibrate.");
+    EXPECT_TRUE (after->status().startsWith (FretprintProcessor::toneName (after->currentTone.load())
+                                             + " selected. Rig starting point loaded"));
     EXPECT_FALSE (after->inputMuted.load());
 
     ASSERT_TRUE (after->audioSetupActions.setInputMuted != nullptr);

@@ -391,7 +391,7 @@ TEST (ToneCatalogue, ProcessorReadsTheCurrentTone)
     EXPECT_TRUE (p.reference.valid);
     EXPECT_EQ (p.reference.name, P::toneName (0));
     EXPECT_EQ (p.reference.linked, toneLibrary::profileForTone (0).linked);
-    EXPECT_TRUE (p.status().startsWith (P::toneName (0) + " loaded."));
+    EXPECT_TRUE (p.status().startsWith (P::toneName (0) + " selected."));
 
     auto* transpose = p.parameters.getParameter ("transpose");
     transpose->setValueNotifyingHost (transpose->convertTo0to1 (2.0f));
