@@ -124,18 +124,6 @@ void FretprintProcessor::releaseResources()
     learnCancel = true;
 }
 
-void FretprintProcessor::getStateInformation (juce::MemoryBlock& destination)
-{
-    // The saved-state document is written here once it lands; until then there is no state.
-    destination.reset();
-}
-
-void FretprintProcessor::setStateInformation (const void* data, int sizeInBytes)
-{
-    // The saved-state document is read here once it lands.
-    juce::ignoreUnused (data, sizeInBytes);
-}
-
 void FretprintProcessor::setStatus (const juce::String& text)
 {
     const juce::ScopedLock sl (lock);

@@ -22,8 +22,9 @@ bool finiteNumber (const juce::var& v, double& out)
 }
 
 // An integer read from `v` the way the document's readers expect one: a number truncated toward
-// zero, a boolean as 0 or 1, text by its leading digits. Out-of-range and non-finite numbers
-// give `fallback` (a cast of them would be undefined), as does anything else.
+// zero (held within +-9e15 first, so that the cast is defined and a huge value stays huge), a
+// boolean as 0 or 1, text by its leading digits. A number that is not finite gives `fallback`,
+// as does anything else.
 juce::int64 integerOf (const juce::var& v, juce::int64 fallback)
 {
     if (v.isInt() || v.isInt64())
@@ -31,12 +32,22 @@ juce::int64 integerOf (const juce::var& v, juce::int64 fallback)
     if (v.isDouble())
     {
         const double d = (double) v;
-        return std::isfinite (d) && std::abs (d) < 9.0e15 ? (juce::int64) d : fallback;
+        return std::isfinite (d) ? (juce::int64) juce::jlimit (-9.0e15, 9.0e15, d) : fallback;
     }
     if (v.isBool())
         return (bool) v ? 1 : 0;
     if (v.isString())
         return v.toString().getLargeIntValue();
+    return fallback;
+}
+
+// A switch read from `v`: a boolean, or a number other than 0; anything else gives `fallback`.
+bool flagOf (const juce::var& v, bool fallback)
+{
+    if (v.isBool())
+        return (bool) v;
+    if (toneLibrary::isNumber (v))
+        return (double) v != 0.0;
     return fallback;
 }
 
@@ -129,8 +140,8 @@ void FretprintProcessor::setStateInformation (const void* data, int sizeInBytes)
         if (!values.hasProperty (id))
             toneLibrary::setDefaultValue (parameters, id);
 
-    levelMatching = (bool) document.getProperty ("levelMatching", true);
-    ampMode = (bool) document.getProperty ("ampMode", false);
+    levelMatching = flagOf (document.getProperty ("levelMatching", {}), true);
+    ampMode = flagOf (document.getProperty ("ampMode", {}), false);
     ampVoice = (int) juce::jlimit<juce::int64> (0, 4, integerOf (document.getProperty ("ampVoice", 0), 0));
 
     {
