@@ -1,6 +1,7 @@
 #include "processor/Favorites.h"
 
 #include "app/platform/ApplicationData.h"
+#include "engine/core/BoundedFile.h"
 #include "engine/core/JsonText.h"
 
 namespace toneLibrary
@@ -58,13 +59,14 @@ bool Favorites::read (juce::StringArray& into)
     if (!file.exists())
         return true;
 
+    // Read through the bounded reader: links are followed to a regular file only, and at most
+    // the cap plus one byte is read. The version is compared as a number, so that a huge value
+    // never truncates to 1.
     juce::String why;
-    const auto root = file.existsAsFile()
-                          ? fpAudio::parseBoundedJson (file.loadFileAsString(), why, maxFileBytes)
-                          : juce::var();
+    const auto root = fpAudio::readBoundedJsonFile (file, why, maxFileBytes);
     const auto version = root.getProperty ("version", {});
     const auto* tones = root.getProperty ("tones", {}).getArray();
-    if (!root.isObject() || !isNumber (version) || static_cast<int> (version) != 1 || tones == nullptr)
+    if (!root.isObject() || !isNumber (version) || static_cast<double> (version) != 1.0 || tones == nullptr)
     {
         lastError = unreadableMessage;
         return false;
