@@ -103,7 +103,9 @@ juce::AudioBuffer<float> routeInput (const juce::AudioBuffer<float>& file, int s
 // amplifier, tone shaping, the cabinet unless the capture is a full rig), otherwise the analog rig
 // (gate, wah, main pedal, pedal board, the analog amplifier models or the clean preamp, the
 // cabinet or the microphone studio), then the post-amplifier effects. Writes the stereo result, as long as
-// the input, as a 32-bit float WAV at the input's rate.
+// the input, as a 32-bit float WAV at the input's rate. With --tone INDEX instead of --settings
+// the rig is the song-mode one a processor holds after loading that catalogue tone (its settings
+// snapshot with the tone's level trim, its synth voice and built-in transpose).
 int renderCommand (const juce::StringArray& args)
 {
     juce::StringArray files;
