@@ -124,6 +124,13 @@ struct RecipeFixture
     }
 };
 
+// Recipe documents that refine nothing, so that a check sees the record and the fixed tables only.
+const toneLibrary::ToneRecipes& noRecipes()
+{
+    static const toneLibrary::ToneRecipes none;
+    return none;
+}
+
 std::vector<float> allValues (const P& p)
 {
     std::vector<float> values;
@@ -132,6 +139,16 @@ std::vector<float> allValues (const P& p)
     return values;
 }
 } // namespace
+
+// The recipe documents are found among the embedded resources by their file names.
+TEST (ToneLoading, EmbeddedDocumentsAreFoundByFileName)
+{
+    EXPECT_TRUE (
+        toneLibrary::embeddedText ("ReverbCompanions.json").contains ("strumvale-reference-doubles-v1"));
+    EXPECT_TRUE (toneLibrary::embeddedText ("Tarn_96_MainRiff.json").contains ("Tarn_96_MainRiff"));
+    EXPECT_TRUE (toneLibrary::embeddedText ("NoSuchDocument.json").isEmpty());
+    EXPECT_TRUE (toneLibrary::embeddedToneRecipes().companions.isObject());
+}
 
 TEST (ToneLoading, HiddenDoubleKickLoadsTheBreakdownAfterIt)
 {
@@ -179,6 +196,7 @@ TEST (ToneLoading, RecordTempoPedalAndFlags)
 {
     Folder folder;
     P p (folder.favourites());
+    p.useToneRecipes (noRecipes()); // only the record, the tables and the presets
 
     const int withTempo =
         findTone ([] (int i) { return P::toneListed (i) && P::toneTempo (i) > 0.0f && !inRecipeFamily (i); });
@@ -264,6 +282,7 @@ TEST (ToneLoading, GuitarSynthPresetsByNameAndSong)
 {
     Folder folder;
     P p (folder.favourites());
+    p.useToneRecipes (noRecipes()); // only the record, the tables and the presets
     struct Case
     {
         const char* name;
