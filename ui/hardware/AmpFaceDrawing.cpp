@@ -1,0 +1,73 @@
+#include "ui/hardware/AmpFaceDrawing.h"
+
+#include "ui/Palette.h"
+#include "ui/hardware/AmpTypography.h"
+#include "ui/hardware/DrawingText.h"
+
+namespace hardware
+{
+namespace
+{
+bool darkLettering (int ampModel) noexcept
+{
+    return ampModel == 0 || ampModel == 10;
+}
+} // namespace
+
+float logoHeight (int ampModel, bool heavy) noexcept
+{
+    return heavy ? 60.0f : (darkLettering (ampModel) ? 64.0f : 58.0f);
+}
+
+juce::Path logoPath (int ampModel, bool heavy)
+{
+    const auto& identity = ampTypography::forAmp (ampModel, heavy);
+    const auto font = identity.font (false).withHeight (logoHeight (ampModel, heavy));
+    juce::GlyphArrangement glyphs;
+    glyphs.addFittedText (font, identity.logo, 365.0f, 381.0f, 450.0f, 82.0f, juce::Justification::centred, 1,
+                          0.7f);
+    juce::Path path;
+    glyphs.createPath (path);
+    return path;
+}
+
+LogoColours logoColours (int ampModel) noexcept
+{
+    if (darkLettering (ampModel))
+        return { juce::Colour (0xff34433e), juce::Colour (0xff111b19), juce::Colour (0xffc7cfc2) };
+    if (ampModel == 1 || ampModel == 5 || ampModel == 7)
+        return { juce::Colour (0xfff3e3b9), juce::Colour (0xffa58b59), juce::Colour (0xff131b17) };
+    return { juce::Colour (0xfff1f2eb), juce::Colour (0xff9da9a4), juce::Colour (0xff131b17) };
+}
+
+void drawAmp (juce::Graphics& g, const AmpFaceView& view)
+{
+    if (view.songMode)
+        drawFittedCaption (g, "SONG TONE", { 40, 125, 600, 24 }, 11.0f, true, palette::muted);
+    drawFittedCaption (g, view.title, { 40, 150, 700, 46 }, 32.0f, true, palette::text);
+
+    juce::Graphics::ScopedSaveState state (g);
+    g.setOrigin (0, 62);
+
+    g.setGradientFill (juce::ColourGradient (palette::raised.withAlpha (0.45f), 0.0f, 310.0f,
+                                             palette::background, 0.0f, 635.0f, false));
+    g.fillRoundedRectangle (24.0f, 272.0f, 1132.0f, 360.0f, 18.0f);
+    g.setColour (juce::Colours::black.withAlpha (0.35f));
+    g.fillEllipse (115.0f, 598.0f, 950.0f, 24.0f);
+
+    if (view.face.isValid())
+        g.drawImageWithin (view.face, 40, 280, 1100, 367, juce::RectanglePlacement::centred);
+
+    const auto logo = logoPath (view.ampModel, view.heavy);
+    const auto bounds = logo.getBounds();
+    if (bounds.isEmpty())
+        return;
+    const auto colours = logoColours (view.ampModel);
+    juce::DropShadow (juce::Colours::black.withAlpha (0.85f), 3, { 0, 3 }).drawForPath (g, logo);
+    g.setGradientFill (juce::ColourGradient (colours.top, 0.0f, bounds.getY(), colours.bottom, 0.0f,
+                                             bounds.getBottom(), false));
+    g.fillPath (logo);
+    g.setColour (colours.outline);
+    g.strokePath (logo, juce::PathStrokeType (1.5f));
+}
+} // namespace hardware
