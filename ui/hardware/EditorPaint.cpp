@@ -220,9 +220,11 @@ void readProcessor (const FretprintProcessor& processor, EditorView& view)
     view.capturedSeconds = rate > 0.0 ? processor.captureProgress.load() / rate : 0.0;
     view.captureProgress = processor.captureReadiness.load();
 
+    // A gain within half the parameters' 0.001 dB step of 0 is 0: a value set to 0 through the
+    // parameter's normalised range comes back as about 1e-6.
     view.legacyEqCurve = false;
     for (const char* id : fpAudio::postEQ::ids)
-        view.legacyEqCurve = view.legacyEqCurve || processor.value (id) != 0.0f;
+        view.legacyEqCurve = view.legacyEqCurve || std::abs (processor.value (id)) >= 0.0005f;
 
     const int model = juce::jlimit (0, 9, (int) processor.value ("amp"));
     const bool heavy = view.ampMode && model == 3 && processor.ampVoice.load() == 4;
