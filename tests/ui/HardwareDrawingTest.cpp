@@ -2,6 +2,7 @@
 #include "ui/Palette.h"
 #include "ui/hardware/AmpFaceDrawing.h"
 #include "ui/hardware/CabinetDrawing.h"
+#include "ui/hardware/DrawingText.h"
 #include "ui/hardware/EditorPaint.h"
 #include "ui/hardware/GraphicEqFace.h"
 #include "ui/hardware/HardwareGeometry.h"
@@ -336,5 +337,54 @@ TEST (EditorPaint, ReadsTheProcessorAndPaintsItsMeters)
                                    palette::line),
                    6)
             << workspace;
+    }
+}
+
+// The amp face shows the picture and lettering of the amp it is given, also when the amp or
+// the picture changes between paints (the face layer is rendered once per amp and picture).
+TEST (AmpFaceDrawing, FacePictureFollowsTheAmp)
+{
+    const auto solid = [] (juce::Colour colour)
+    {
+        juce::Image image (juce::Image::ARGB, 300, 100, false);
+        image.clear (image.getBounds(), colour);
+        return image;
+    };
+    const auto red = solid (juce::Colours::red), blue = solid (juce::Colours::blue);
+    // The face is fitted into (40, 342, 1100, 367), centred: a 3:1 picture fills it.
+    const juce::Point<float> onFace (200.0f, 400.0f);
+    struct Case
+    {
+        int model;
+        bool heavy;
+        const juce::Image* face;
+        juce::Colour expected;
+    };
+    const Case cases[] = { { 0, false, &red, juce::Colours::red },   { 0, false, &blue, juce::Colours::blue },
+                           { 4, false, &blue, juce::Colours::blue }, { 4, false, &red, juce::Colours::red },
+                           { 3, true, &blue, juce::Colours::blue },  { 0, false, &red, juce::Colours::red } };
+    for (const auto& c : cases)
+    {
+        hardware::AmpFaceView view;
+        view.ampModel = c.model;
+        view.heavy = c.heavy;
+        view.face = *c.face;
+        view.title = "Title";
+        const auto image = paintInto (1180, 800, [&] (juce::Graphics& g) { hardware::drawAmp (g, view); });
+        EXPECT_LT (colourDistance (pixelAt (image, onFace), c.expected), 6) << c.model;
+
+        // The lettering over the face is the model's: compare with a fresh layer.
+        const auto fresh = paintInto (
+            1180, 800,
+            [&] (juce::Graphics& g)
+            {
+                hardware::drawFittedCaption (g, "Title", { 40, 150, 700, 46 }, 32.0f, true, palette::text);
+                hardware::drawFaceLayer (g, view);
+            });
+        int different = 0;
+        for (int y = 381 + 62; y < 463 + 62; y += 3)
+            for (int x = 365; x < 815; x += 3)
+                different += colourDistance (image.getPixelAt (x, y), fresh.getPixelAt (x, y)) > 12 ? 1 : 0;
+        EXPECT_LT (different, 20) << "model " << c.model << (c.heavy ? " heavy" : "");
     }
 }

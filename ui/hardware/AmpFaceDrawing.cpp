@@ -46,6 +46,34 @@ void drawAmp (juce::Graphics& g, const AmpFaceView& view)
         drawFittedCaption (g, "SONG TONE", { 40, 125, 600, 24 }, 11.0f, true, palette::muted);
     drawFittedCaption (g, view.title, { 40, 150, 700, 46 }, 32.0f, true, palette::text);
 
+    // The backdrop, the face and its lettering change only with the amp, so they are rendered
+    // once into a layer (transparent where nothing is drawn) and blitted on later paints.
+    struct Layer
+    {
+        juce::Image face;
+        int ampModel = -1;
+        bool heavy = false;
+        juce::Image image;
+    };
+    static Layer layer;
+    if (layer.image.isNull() || layer.ampModel != view.ampModel || layer.heavy != view.heavy
+        || layer.face.getPixelData() != view.face.getPixelData())
+    {
+        layer.face = view.face;
+        layer.ampModel = view.ampModel;
+        layer.heavy = view.heavy;
+        layer.image =
+            juce::Image (juce::Image::ARGB, faceLayerBounds.getWidth(), faceLayerBounds.getHeight(), true);
+        juce::Graphics layerGraphics (layer.image);
+        layerGraphics.setOrigin (-faceLayerBounds.getX(), -faceLayerBounds.getY());
+        drawFaceLayer (layerGraphics, view);
+    }
+    g.setOpacity (1.0f); // images take the current colour's alpha as their opacity
+    g.drawImageAt (layer.image, faceLayerBounds.getX(), faceLayerBounds.getY());
+}
+
+void drawFaceLayer (juce::Graphics& g, const AmpFaceView& view)
+{
     juce::Graphics::ScopedSaveState state (g);
     g.setOrigin (0, 62);
 
@@ -56,7 +84,12 @@ void drawAmp (juce::Graphics& g, const AmpFaceView& view)
     g.fillEllipse (115.0f, 598.0f, 950.0f, 24.0f);
 
     if (view.face.isValid())
+    {
+        // Resampled once with high quality: the face is drawn at about half its pixel size.
+        g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+        g.setOpacity (1.0f);
         g.drawImageWithin (view.face, 40, 280, 1100, 367, juce::RectanglePlacement::centred);
+    }
 
     const auto logo = logoPath (view.ampModel, view.heavy);
     const auto bounds = logo.getBounds();

@@ -28,6 +28,13 @@ struct LogoColours
 };
 LogoColours logoColours (int ampModel) noexcept;
 
-// Draws the amp face in panel coordinates. Drawing only.
+// Where the face layer (backdrop, shadow, face picture, lettering) lies in panel coordinates.
+inline const juce::Rectangle<int> faceLayerBounds{ 24, 334, 1132, 382 };
+
+// Draws the amp face in panel coordinates: the title lines, then the face layer, which is
+// rendered once per amp and face picture and reused (message thread). Drawing only.
 void drawAmp (juce::Graphics& g, const AmpFaceView& view);
+
+// The face layer itself, drawn afresh (panel coordinates).
+void drawFaceLayer (juce::Graphics& g, const AmpFaceView& view);
 } // namespace hardware

@@ -27,7 +27,10 @@ juce::String rigCabinetText (const RigSummaryView& view)
 void drawRigSummary (juce::Graphics& g, const RigSummaryView& view)
 {
     if (view.thumbnail.isValid())
+    {
+        g.setOpacity (1.0f); // images take the current colour's alpha as their opacity
         g.drawImageWithin (view.thumbnail, 40, 241, 66, 55, juce::RectanglePlacement::centred);
+    }
 
     drawCaption (g, "CABINET", { 126.0f, 238.0f, 410.0f, 20.0f }, 12.0f, true, palette::muted);
     drawCaption (g, rigCabinetText (view), { 126.0f, 262.0f, 410.0f, 22.0f }, 15.0f, false, palette::text);

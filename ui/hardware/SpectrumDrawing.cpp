@@ -46,6 +46,24 @@ juce::Path spectrumLine (juce::Rectangle<float> area, const fpAudio::Spectrum& s
     return path;
 }
 
+// Fills a path with a vertical gradient over `area` as two-pixel rows of solid colour: the
+// same picture as a gradient fill (the alpha steps by about one level per row) at a fraction of
+// its cost, which matters because the live spectrum repaints at the poll rate.
+void fillVerticalGradient (juce::Graphics& g, const juce::Path& path, juce::Rectangle<float> area,
+                           juce::Colour top, juce::Colour bottom)
+{
+    juce::Graphics::ScopedSaveState state (g);
+    g.reduceClipRegion (path);
+    const auto rows = area.getSmallestIntegerContainer();
+    const float height = std::max (1.0f, area.getHeight());
+    for (int y = rows.getY(); y < rows.getBottom(); y += 2)
+    {
+        g.setColour (top.interpolatedWith (
+            bottom, juce::jlimit (0.0f, 1.0f, ((float) y + 1.0f - area.getY()) / height)));
+        g.fillRect (rows.getX(), y, rows.getWidth(), 2);
+    }
+}
+
 juce::Path correctionLine (juce::Rectangle<float> area, const float* curve)
 {
     juce::Path path;
@@ -127,10 +145,8 @@ void drawLiveSpectrum (juce::Graphics& g, juce::Rectangle<float> area, const Mat
         fill.lineTo (area.getRight(), area.getBottom());
         fill.lineTo (frequencyX (area, fpAudio::bandFrequency (0)), area.getBottom());
         fill.closeSubPath();
-        g.setGradientFill (juce::ColourGradient (palette::accent.withAlpha (0.55f), 0.0f, top,
-                                                 palette::accent.withAlpha (0.08f), 0.0f, area.getBottom(),
-                                                 false));
-        g.fillPath (fill);
+        fillVerticalGradient (g, fill, area, palette::accent.withAlpha (0.55f),
+                              palette::accent.withAlpha (0.08f));
         g.setColour (palette::text);
         g.strokePath (line, juce::PathStrokeType (1.4f));
 
