@@ -1,5 +1,7 @@
 // svsnap: writes snapshots (PNG, scale 1.0) of the editor's composites in their main states, for
-// review by eye. Usage: svsnap hardware OUT_DIR
+// review by eye. Usage: svsnap hardware OUT_DIR [PICTURE_DIR]
+// The pictures come from the embedded resources; PICTURE_DIR, when given, is searched first for
+// files named as the resources (e.g. "ampcleanv3.png"), to review pictures not yet embedded.
 #include "BinaryData.h"
 #include "processor/Processor.h"
 #include "ui/Palette.h"
@@ -31,9 +33,18 @@ const char* const cabinetNames[] = { "cabgreenbackv2_png", "cabvintage30v2_png",
 const char* const fullRigName = "cabinetv1_png";
 
 int missingPictures = 0;
+juce::File pictureFolder;
 
 juce::Image resource (const char* name)
 {
+    if (pictureFolder != juce::File())
+    {
+        // "ampcleanv3_png" is the resource of "ampcleanv3.png".
+        const auto file = pictureFolder.getChildFile (juce::String (name).replace ("_png", ".png"));
+        if (file.existsAsFile())
+            if (auto image = juce::ImageFileFormat::loadFrom (file); image.isValid())
+                return image;
+    }
     int size = 0;
     if (const char* data = BinaryData::getNamedResource (name, size))
         return juce::ImageCache::getFromMemory (data, size);
@@ -53,6 +64,26 @@ juce::Image standInPedal (int picture)
     g.setFont (14.0f);
     g.drawText ("no art " + juce::String (picture), 0, 110, 150, 30, juce::Justification::centred);
     return image;
+}
+
+// The captions the editor shows under each pedal type's picture, with sample values.
+std::vector<hardware::PedalKnobText> knobTexts (int type)
+{
+    switch (type)
+    {
+        case 1:
+            return { { "Output", "6.0" }, { "Distortion", "7.5" } };
+        case 2:
+            return { { "Boost", "5.0" }, { "Tight", "3.5" } };
+        case 3:
+            return { { "Position", "4.2" } };
+        case 6:
+            return { { "Compression", "6.0" }, { "Attack", "10.0 ms" }, { "Level", "5.0" } };
+        case 7:
+            return { { "Oct up", "5.0" }, { "Oct down", "2.0" }, { "Dry", "8.0" } };
+        default:
+            return { { "Drive", "6.5" }, { "Tone", "4.0" }, { "Level", "7.2" } };
+    }
 }
 
 bool write (const juce::File& directory, const juce::String& name, const juce::Image& image)
@@ -149,8 +180,7 @@ int snapshotHardware (const juce::File& out)
                 slot.picture = resource (pedalNames[p]);
                 if (!slot.picture.isValid())
                     slot.picture = standInPedal (p);
-                slot.knobs = { { "Drive", "6.5" }, { "Tone", "4.0" }, { "Level", "7.2" } };
-                slot.knobs.resize (slot.type == 3 ? 1 : (slot.type <= 2 ? 2 : 3));
+                slot.knobs = knobTexts (slot.type);
             }
             board.slots.push_back (slot);
         }
@@ -249,11 +279,13 @@ int snapshotHardware (const juce::File& out)
 
 int main (int argc, char** argv)
 {
-    if (argc != 3 || juce::String (argv[1]) != "hardware")
+    if ((argc != 3 && argc != 4) || juce::String (argv[1]) != "hardware")
     {
-        std::fprintf (stderr, "usage: svsnap hardware OUT_DIR\n");
+        std::fprintf (stderr, "usage: svsnap hardware OUT_DIR [PICTURE_DIR]\n");
         return 2;
     }
     juce::ScopedJuceInitialiser_GUI juceInit;
+    if (argc == 4)
+        pictureFolder = juce::File::getCurrentWorkingDirectory().getChildFile (argv[3]);
     return snapshotHardware (juce::File::getCurrentWorkingDirectory().getChildFile (argv[2]));
 }
