@@ -67,6 +67,19 @@ void groupPaint()
                                          });
     printMilliseconds ("paint-amp", 1000.0 * amp);
 
+    // The first paint after an amp change renders the face layer afresh.
+    int model = 0;
+    const double change = medianCpuSeconds (15,
+                                            [&]
+                                            {
+                                                view.amp.ampModel = model;
+                                                model = (model + 1) % 11;
+                                                juce::Graphics g (canvas);
+                                                hardware::paintEditor (g, view);
+                                            });
+    printMilliseconds ("paint-amp-change", 1000.0 * change);
+    view.amp.ampModel = 0;
+
     view.workspace = hardware::matchWorkspace;
     view.match.capturing = true;
     view.match.referenceValid = true;

@@ -8,6 +8,25 @@ namespace hardware
 {
 namespace
 {
+// The last face layer drawn, kept by the message thread until the framework shuts down.
+class FaceLayerCache : private juce::DeletedAtShutdown
+{
+public:
+    struct Layer
+    {
+        juce::Image face;
+        int ampModel = -1;
+        bool heavy = false;
+        juce::Image image;
+    };
+    Layer layer;
+
+    ~FaceLayerCache() override { clearSingletonInstance(); }
+    JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL (FaceLayerCache)
+};
+
+JUCE_IMPLEMENT_SINGLETON (FaceLayerCache)
+
 bool darkLettering (int ampModel) noexcept
 {
     return ampModel == 0 || ampModel == 10;
@@ -48,14 +67,7 @@ void drawAmp (juce::Graphics& g, const AmpFaceView& view)
 
     // The backdrop, the face and its lettering change only with the amp, so they are rendered
     // once into a layer (transparent where nothing is drawn) and blitted on later paints.
-    struct Layer
-    {
-        juce::Image face;
-        int ampModel = -1;
-        bool heavy = false;
-        juce::Image image;
-    };
-    static Layer layer;
+    auto& layer = FaceLayerCache::getInstance()->layer;
     if (layer.image.isNull() || layer.ampModel != view.ampModel || layer.heavy != view.heavy
         || layer.face.getPixelData() != view.face.getPixelData())
     {
