@@ -146,20 +146,6 @@ TEST (SpectrumDrawing, CorrectionCurvePosition)
     EXPECT_LT (colourDistance (live.getPixelAt ((int) x, (int) std::lround (y)), palette::background), 60);
 }
 
-TEST (GraphicEqFace, GainText)
-{
-    struct Case
-    {
-        double value;
-        const char* text;
-    };
-    const Case cases[] = { { 0.04, "0.0 dB" },   { -0.04, "0.0 dB" }, { 0.0, "0.0 dB" },
-                           { 3.0, "+3.0 dB" },   { -6.0, "-6.0 dB" }, { 12.0, "+12.0 dB" },
-                           { -0.06, "-0.1 dB" }, { 1.26, "+1.3 dB" } };
-    for (const auto& c : cases)
-        EXPECT_EQ (graphicEQFace::gainText (c.value), c.text) << c.value;
-}
-
 // Texts of the match workspace, the rig summary and the pedal slots for their states.
 TEST (HardwareTexts, StateDependentTexts)
 {

@@ -6,12 +6,6 @@
 
 namespace graphicEQFace
 {
-juce::String gainText (double value)
-{
-    const double v = std::abs (value) < 0.05 || !std::isfinite (value) ? 0.0 : value;
-    return (v > 0.0 ? "+" : "") + juce::String (v, 1) + " dB";
-}
-
 juce::Rectangle<float> screwBounds (int index) noexcept
 {
     const float x = (index % 2 == 0) ? 37.0f : 1133.0f;

@@ -2,13 +2,10 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-// The brushed-metal faceplate behind the ten graphic-EQ faders, and the faders' value text.
+// The brushed-metal faceplate behind the ten graphic-EQ faders. (The faders' value text,
+// graphicEQFace::gainText, lives with the editor's other value texts.)
 namespace graphicEQFace
 {
-// A fader's value text: "+" for a value above 0, the value with one decimal and " dB"; a value
-// whose magnitude is below 0.05 counts as 0.
-juce::String gainText (double value);
-
 // The faceplate in panel coordinates. Drawing only.
 void paint (juce::Graphics& g);
 
