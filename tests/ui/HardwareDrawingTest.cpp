@@ -374,3 +374,31 @@ TEST (AmpFaceDrawing, FacePictureFollowsTheAmp)
         EXPECT_LT (different, 20) << "model " << c.model << (c.heavy ? " heavy" : "");
     }
 }
+
+// In amp mode the amp workspace keeps the signal-chain buttons' row (panel y 302..332) clear:
+// the signal-flow line is drawn below the amp face, above the workspace rule.
+TEST (EditorPaint, SignalFlowLineLeavesTheChainButtonRowClear)
+{
+    hardware::EditorView view;
+    view.workspace = hardware::ampWorkspace;
+    view.ampMode = true;
+    view.rig.ampMode = true;
+    view.rig.cabinetName = "4x12";
+    view.amp.title = "Clean tube";
+    const auto image = paintInto (1660, 1040, [&] (juce::Graphics& g) { hardware::paintEditor (g, view); });
+    const auto atPanel = [&] (int x, int y)
+    { return image.getPixelAt (hardware::panelX + x, hardware::panelY + y); };
+
+    int marked = 0;
+    for (int y = 300; y < 334; ++y)
+        for (int x = 28; x < 1152; x += 2)
+            marked += colourDistance (atPanel (x, y), palette::background) > 6 ? 1 : 0;
+    EXPECT_EQ (marked, 0);
+
+    // The line itself is there, between the face and the workspace rule.
+    int flow = 0;
+    for (int y = 709; y < hardware::ruleY (hardware::ampWorkspace); ++y)
+        for (int x = 28; x < 400; ++x)
+            flow += colourDistance (atPanel (x, y), palette::background) > 60 ? 1 : 0;
+    EXPECT_GT (flow, 100);
+}
