@@ -373,6 +373,24 @@ TEST (AmpFaceDrawing, FacePictureFollowsTheAmp)
                 different += colourDistance (image.getPixelAt (x, y), fresh.getPixelAt (x, y)) > 12 ? 1 : 0;
         EXPECT_LT (different, 20) << "model " << c.model << (c.heavy ? " heavy" : "");
     }
+
+    // Painted through a 2x transform (a scaled window), the face lands at the scaled place.
+    hardware::AmpFaceView view;
+    view.face = blue;
+    for (const float scale : { 2.0f, 1.0f, 1.5f })
+    {
+        const auto image = paintInto ((int) (1180 * scale), (int) (800 * scale),
+                                      [&] (juce::Graphics& g)
+                                      {
+                                          g.addTransform (juce::AffineTransform::scale (scale));
+                                          hardware::drawAmp (g, view);
+                                      });
+        EXPECT_LT (colourDistance (pixelAt (image, onFace * scale), juce::Colours::blue), 6) << scale;
+        EXPECT_LT (
+            colourDistance (pixelAt (image, juce::Point<float> (20.0f, 400.0f) * scale), palette::background),
+            12)
+            << scale; // left of the backdrop
+    }
 }
 
 // In amp mode the amp workspace keeps the signal-chain buttons' row (panel y 302..332) clear:

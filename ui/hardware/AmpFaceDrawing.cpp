@@ -17,6 +17,7 @@ public:
         juce::Image face;
         int ampModel = -1;
         bool heavy = false;
+        float scale = 1.0f;
         juce::Image image;
     };
     Layer layer;
@@ -67,21 +68,31 @@ void drawAmp (juce::Graphics& g, const AmpFaceView& view)
 
     // The backdrop, the face and its lettering change only with the amp, so they are rendered
     // once into a layer (transparent where nothing is drawn) and blitted on later paints.
+    // The layer is rendered at the device's pixel density (the window scales the editor), so
+    // blitting it back costs no sharpness.
+    const float scale = juce::jlimit (0.25f, 8.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
     auto& layer = FaceLayerCache::getInstance()->layer;
     if (layer.image.isNull() || layer.ampModel != view.ampModel || layer.heavy != view.heavy
-        || layer.face.getPixelData() != view.face.getPixelData())
+        || layer.scale != scale || layer.face.getPixelData() != view.face.getPixelData())
     {
         layer.face = view.face;
         layer.ampModel = view.ampModel;
         layer.heavy = view.heavy;
-        layer.image =
-            juce::Image (juce::Image::ARGB, faceLayerBounds.getWidth(), faceLayerBounds.getHeight(), true);
+        layer.scale = scale;
+        layer.image = juce::Image (juce::Image::ARGB, juce::roundToInt (faceLayerBounds.getWidth() * scale),
+                                   juce::roundToInt (faceLayerBounds.getHeight() * scale), true);
         juce::Graphics layerGraphics (layer.image);
+        layerGraphics.addTransform (juce::AffineTransform::scale (scale));
         layerGraphics.setOrigin (-faceLayerBounds.getX(), -faceLayerBounds.getY());
         drawFaceLayer (layerGraphics, view);
     }
     g.setOpacity (1.0f); // images take the current colour's alpha as their opacity
-    g.drawImageAt (layer.image, faceLayerBounds.getX(), faceLayerBounds.getY());
+    if (scale == 1.0f)
+        g.drawImageAt (layer.image, faceLayerBounds.getX(), faceLayerBounds.getY());
+    else
+        g.drawImageTransformed (
+            layer.image, juce::AffineTransform::scale (1.0f / scale)
+                             .translated ((float) faceLayerBounds.getX(), (float) faceLayerBounds.getY()));
 }
 
 void drawFaceLayer (juce::Graphics& g, const AmpFaceView& view)
