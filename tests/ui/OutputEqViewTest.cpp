@@ -248,3 +248,37 @@ TEST_F (OutputEqViewTest, EmptyPlotAndMissingRate)
     OutputEQView noSource (processor.parameters, {});
     EXPECT_EQ (noSource.currentSampleRate(), 48000.0);
 }
+
+// The painted curve runs through the combined response between the nodes as well.
+TEST_F (OutputEqViewTest, PaintedCurveFollowsTheResponse)
+{
+    view.setSize (720, 200); // a taller plot, so a pixel is a small fraction of a decibel
+    const float gains[] = { 6, -4, 2, 0, -6, 5, 1, -3, 4, -2 };
+    for (size_t b = 0; b < 10; ++b)
+        setRaw (fpAudio::graphicEQ::ids[b], gains[b]);
+    setRaw ("eq2200", 3.0f);
+    juce::Image image (juce::Image::ARGB, view.getWidth(), view.getHeight(), true);
+    {
+        juce::Graphics g (image);
+        view.paintEntireComponent (g, false);
+    }
+    const auto plot = view.plotArea();
+    for (int b = 0; b + 1 < fpAudio::graphicEQ::numBands; ++b)
+    {
+        const double f =
+            std::sqrt (OutputEQView::frequencies[(size_t) b] * OutputEQView::frequencies[(size_t) b + 1]);
+        const int x = (int) std::lround (view.frequencyToX (f));
+        const float expected =
+            view.levelToY (OutputEQView::graphicResponse (view.gains(), f, rate, view.legacyGains()));
+        // The curve's stroke: the brightest mint pixel of the column.
+        int brightest = -1, best = -1;
+        for (int y = (int) plot.getY(); y < (int) plot.getBottom(); ++y)
+            if (const int green = image.getPixelAt (x, y).getGreen(); green > best)
+            {
+                best = green;
+                brightest = y;
+            }
+        EXPECT_GT (best, 150) << "band " << b;
+        EXPECT_NEAR ((float) brightest + 0.5f, expected, 1.5f) << "between bands " << b << " and " << b + 1;
+    }
+}

@@ -14,12 +14,27 @@ const juce::Colour nodeFill (0xff171e19);
 
 constexpr double floorDb = -100.0;
 
-// The linear magnitude at `frequency` of one peaking band designed as the engine designs it.
-double bandMagnitude (double centre, double q, double gainDb, double frequency, double sampleRate)
+using PostBands = std::array<fpAudio::Biquad, fpAudio::postEQ::numBands>;
+using GraphicBands = std::array<fpAudio::Biquad, fpAudio::graphicEQ::numBands>;
+
+// One row of peaking bands designed as the engine's output stage designs them.
+template <size_t N>
+std::array<fpAudio::Biquad, N> designRow (const std::array<float, N>& gains,
+                                          const std::array<double, N>& centres, double q, double sampleRate)
 {
-    fpAudio::Biquad band;
-    band.peak (sampleRate, fpAudio::fixedBandFrequency (centre, sampleRate), q, gainDb);
-    return band.magnitude (frequency, sampleRate);
+    std::array<fpAudio::Biquad, N> row;
+    for (size_t b = 0; b < N; ++b)
+        row[b].peak (sampleRate, fpAudio::fixedBandFrequency (centres[b], sampleRate), q, gains[b]);
+    return row;
+}
+
+template <size_t N>
+double rowMagnitude (const std::array<fpAudio::Biquad, N>& row, double frequency, double sampleRate)
+{
+    double product = 1.0;
+    for (const auto& band : row)
+        product *= band.magnitude (frequency, sampleRate);
+    return product;
 }
 
 double toDb (double product)
@@ -31,7 +46,8 @@ double toDb (double product)
 
 // The current raw values of a row of gain parameters (0 for an id the tree does not hold).
 template <size_t N>
-std::array<float, N> readGains (juce::AudioProcessorValueTreeState& tree, const std::array<const char*, N>& ids)
+std::array<float, N> readGains (juce::AudioProcessorValueTreeState& tree,
+                                const std::array<const char*, N>& ids)
 {
     std::array<float, N> result{};
     for (size_t b = 0; b < N; ++b)
@@ -78,23 +94,41 @@ double OutputEQView::currentSampleRate() const
     return rate > 0.0 && std::isfinite (rate) ? rate : fallbackSampleRate;
 }
 
+namespace
+{
+double postDb (const PostBands& post, double frequency, double sampleRate)
+{
+    return toDb (rowMagnitude (post, frequency, sampleRate));
+}
+
+double combinedDb (const PostBands& post, const GraphicBands& graphic, double frequency, double sampleRate)
+{
+    const double postLevel = postDb (post, frequency, sampleRate);
+    const double postGain = postLevel <= floorDb ? 0.0 : std::pow (10.0, postLevel / 20.0);
+    return toDb (postGain * rowMagnitude (graphic, frequency, sampleRate));
+}
+
+PostBands designPost (const OutputEQView::PostGains& gains, double sampleRate)
+{
+    return designRow (gains, fpAudio::postEQ::frequencies, fpAudio::postEQ::q, sampleRate);
+}
+
+GraphicBands designGraphic (const OutputEQView::GraphicGains& gains, double sampleRate)
+{
+    return designRow (gains, fpAudio::graphicEQ::frequencies, fpAudio::graphicEQ::q, sampleRate);
+}
+} // namespace
+
 double OutputEQView::response (const PostGains& post, double frequency, double sampleRate)
 {
-    double product = 1.0;
-    for (size_t b = 0; b < post.size(); ++b)
-        product *= bandMagnitude (fpAudio::postEQ::frequencies[b], fpAudio::postEQ::q, post[b], frequency,
-                                  sampleRate);
-    return toDb (product);
+    return postDb (designPost (post, sampleRate), frequency, sampleRate);
 }
 
 double OutputEQView::graphicResponse (const GraphicGains& graphic, double frequency, double sampleRate,
                                       const PostGains& post)
 {
-    const double postDb = response (post, frequency, sampleRate);
-    double product = postDb <= floorDb ? 0.0 : std::pow (10.0, postDb / 20.0);
-    for (size_t b = 0; b < graphic.size(); ++b)
-        product *= bandMagnitude (frequencies[b], fpAudio::graphicEQ::q, graphic[b], frequency, sampleRate);
-    return toDb (product);
+    return combinedDb (designPost (post, sampleRate), designGraphic (graphic, sampleRate), frequency,
+                       sampleRate);
 }
 
 juce::Rectangle<float> OutputEQView::plotArea() const
@@ -172,6 +206,9 @@ void OutputEQView::paint (juce::Graphics& g)
                     juce::Justification::centred, false);
     }
 
+    // The bands are designed once for the whole curve (the same designs graphicResponse makes).
+    const auto postBands = designPost (post, rate);
+    const auto graphicBands = designGraphic (graphic, rate);
     juce::Path curve;
     const int columns = (int) std::floor (plot.getWidth());
     for (int column = 0; column <= columns; ++column)
@@ -179,7 +216,7 @@ void OutputEQView::paint (juce::Graphics& g)
         const double f =
             20.0 * std::pow (1000.0, plot.getWidth() > 0.0f ? column / (double) plot.getWidth() : 0.0);
         const juce::Point<float> p{ plot.getX() + (float) column,
-                                    levelToY (graphicResponse (graphic, f, rate, post)) };
+                                    levelToY (combinedDb (postBands, graphicBands, f, rate)) };
         if (column == 0)
             curve.startNewSubPath (p);
         else
