@@ -299,6 +299,23 @@ TEST (EditorPaint, ReadsTheProcessorAndPaintsItsMeters)
     EXPECT_TRUE (view.match.capturing);
     EXPECT_NEAR (view.capturedSeconds, 2.5, 1.0e-3);
 
+    // The board's slots: types and On switches of slot 0 (the first pedal) and board slots.
+    set ("pedal", 4.0f);
+    set ("pedalOn", 0.0f);
+    set ("board3Type", 7.0f);
+    set ("board3On", 1.0f);
+    set ("board2Type", 0.0f);
+    hardware::PedalBoardView board;
+    hardware::readPedalBoard (processor, 5, board);
+    ASSERT_EQ (board.slots.size(), 5u);
+    EXPECT_EQ (board.slots[0].type, 4);
+    EXPECT_FALSE (board.slots[0].on);
+    EXPECT_EQ (board.slots[1].type, 0);
+    EXPECT_EQ (board.slots[2].type, 7);
+    EXPECT_TRUE (board.slots[2].on);
+    hardware::readPedalBoard (processor, 40, board);
+    EXPECT_EQ (board.slots.size(), 12u);
+
     set ("amp", 8.0f);
     hardware::readProcessor (processor, view);
     EXPECT_FALSE (view.amp.heavy);

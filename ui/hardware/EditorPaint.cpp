@@ -1,6 +1,7 @@
 #include "ui/hardware/EditorPaint.h"
 
 #include "engine/core/FixedEq.h"
+#include "processor/ParameterLayout.h"
 #include "processor/Processor.h"
 #include "ui/Palette.h"
 #include "ui/hardware/DrawingText.h"
@@ -242,5 +243,17 @@ void readProcessor (const FretprintProcessor& processor, EditorView& view)
     view.rig.matchApplied = match.matchApplied;
     view.rig.ampModel = model;
     view.rig.cabOn = processor.value ("cabOn") > 0.5f;
+}
+
+void readPedalBoard (const FretprintProcessor& processor, int visibleSlots, PedalBoardView& board)
+{
+    board.slots.resize ((size_t) juce::jlimit (0, fpAudio::pedalBoardSlots, visibleSlots));
+    for (size_t s = 0; s < board.slots.size(); ++s)
+    {
+        auto& slot = board.slots[s];
+        const int index = (int) s;
+        slot.type = (int) std::lround (processor.value (fpAudio::pedalSlotId (index, "Type").toRawUTF8()));
+        slot.on = processor.value (fpAudio::pedalSlotId (index, "On").toRawUTF8()) > 0.5f;
+    }
 }
 } // namespace hardware

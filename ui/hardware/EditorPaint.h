@@ -2,6 +2,7 @@
 
 #include "ui/hardware/AmpFaceDrawing.h"
 #include "ui/hardware/CabinetDrawing.h"
+#include "ui/hardware/PedalBoardDrawing.h"
 #include "ui/hardware/SpectrumDrawing.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -65,4 +66,8 @@ juce::Rectangle<float> outputMeterBounds (int workspace) noexcept;
 // legacy EQ flag. The editor's own state (workspace, live spectrum, pictures, texts of its
 // controls, the song title) is left as it is. Message thread.
 void readProcessor (const FretprintProcessor& processor, EditorView& view);
+
+// Sizes the board to `visibleSlots` (clamped to 0..12) and reads each slot's type and On
+// parameter; the pictures and knob texts (the editor's) are left as they are. Message thread.
+void readPedalBoard (const FretprintProcessor& processor, int visibleSlots, PedalBoardView& board);
 } // namespace hardware
