@@ -3,6 +3,7 @@
 #include "engine/core/FixedEq.h"
 #include "processor/ParameterLayout.h"
 #include "processor/Processor.h"
+#include "ui/Editor.h"
 #include "ui/Palette.h"
 #include "ui/hardware/DrawingText.h"
 #include "ui/hardware/GraphicEqFace.h"
@@ -28,7 +29,7 @@ void drawHeader (juce::Graphics& g, const EditorView& view)
     drawCaption (g, view.hostTempo ? "HOST BPM" : "BPM", { 680.0f, 18.0f, 76.0f, 28.0f }, 12.0f, false,
                  palette::muted, juce::Justification::centredRight);
     g.setColour (palette::line);
-    g.drawHorizontalLine (64, 0.0f, (float) g.getClipBounds().getRight());
+    g.drawHorizontalLine (64, 0.0f, (float) FretprintEditor::designWidth);
 }
 
 void drawMatchWorkspace (juce::Graphics& g, const EditorView& view)
