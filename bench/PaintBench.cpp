@@ -1,5 +1,5 @@
-#include "BinaryData.h"
 #include "bench/Bench.h"
+#include "ui/cards/ResourceImage.h"
 #include "ui/hardware/EditorPaint.h"
 #include "ui/hardware/HardwareGeometry.h"
 #include "ui/hardware/LedMeter.h"
@@ -15,9 +15,8 @@ namespace
 // built, so that the resampling costs what it will.
 juce::Image ampFacePicture()
 {
-    int size = 0;
-    if (const char* data = BinaryData::getNamedResource ("ampcleanv3_png", size))
-        return juce::ImageCache::getFromMemory (data, size);
+    if (auto face = resourceImage ("ampcleanv3_png"); face.isValid())
+        return face;
     juce::Image image (juce::Image::ARGB, 2200, 734, true);
     juce::Graphics g (image);
     g.setGradientFill (juce::ColourGradient (juce::Colour (0xffd8cfb8), 0.0f, 0.0f, juce::Colour (0xff5a4e3a),
@@ -54,7 +53,7 @@ void groupPaint()
     view.amp.face = ampFacePicture();
     view.rig.ampMode = true;
     view.rig.cabinetName = "4x12 Greenback";
-    view.rig.thumbnail = juce::Image (juce::Image::ARGB, 132, 110, true);
+    view.rig.thumbnail = resourceImage ("cabgreenbackv2_png");
     view.inputPeak = 0.4f;
     view.outputPeak = 0.8f;
 

@@ -1,10 +1,8 @@
 // svsnap: writes snapshots (PNG, scale 1.0) of the editor's composites in their main states, for
-// review by eye. Usage: svsnap hardware OUT_DIR [PICTURE_DIR]
-// The pictures come from the embedded resources; PICTURE_DIR, when given, is searched first for
-// files named as the resources (e.g. "ampcleanv3.png"), to review pictures not yet embedded.
-#include "BinaryData.h"
+// review by eye. Usage: svsnap hardware OUT_DIR
 #include "processor/Processor.h"
 #include "ui/Palette.h"
+#include "ui/cards/ResourceImage.h"
 #include "ui/eq/OutputEQView.h"
 #include "ui/hardware/EditorPaint.h"
 #include "ui/hardware/GraphicEqFace.h"
@@ -33,36 +31,12 @@ const char* const cabinetNames[] = { "cabgreenbackv2_png", "cabvintage30v2_png",
 const char* const fullRigName = "cabinetv1_png";
 
 int missingPictures = 0;
-juce::File pictureFolder;
 
 juce::Image resource (const char* name)
 {
-    if (pictureFolder != juce::File())
-    {
-        // "ampcleanv3_png" is the resource of "ampcleanv3.png".
-        const auto file = pictureFolder.getChildFile (juce::String (name).replace ("_png", ".png"));
-        if (file.existsAsFile())
-            if (auto image = juce::ImageFileFormat::loadFrom (file); image.isValid())
-                return image;
-    }
-    int size = 0;
-    if (const char* data = BinaryData::getNamedResource (name, size))
-        return juce::ImageCache::getFromMemory (data, size);
-    ++missingPictures;
-    return {};
-}
-
-// A plain stand-in for a pedal picture that is not built yet, so the board's geometry shows.
-juce::Image standInPedal (int picture)
-{
-    juce::Image image (juce::Image::ARGB, 150, 250, true);
-    juce::Graphics g (image);
-    g.setColour (juce::Colour::fromHSV ((float) picture / 7.0f, 0.45f, 0.55f, 1.0f));
-    g.fillRoundedRectangle (2.0f, 2.0f, 146.0f, 246.0f, 10.0f);
-    g.setColour (juce::Colours::white.withAlpha (0.6f));
-    g.drawRoundedRectangle (2.0f, 2.0f, 146.0f, 246.0f, 10.0f, 2.0f);
-    g.setFont (14.0f);
-    g.drawText ("no art " + juce::String (picture), 0, 110, 150, 30, juce::Justification::centred);
+    auto image = resourceImage (name);
+    if (!image.isValid())
+        ++missingPictures;
     return image;
 }
 
@@ -178,8 +152,6 @@ int snapshotHardware (const juce::File& out)
             {
                 const int p = pedalVisuals::pictureIndex (slot.type);
                 slot.picture = resource (pedalNames[p]);
-                if (!slot.picture.isValid())
-                    slot.picture = standInPedal (p);
                 slot.knobs = knobTexts (slot.type);
             }
             board.slots.push_back (slot);
@@ -279,13 +251,11 @@ int snapshotHardware (const juce::File& out)
 
 int main (int argc, char** argv)
 {
-    if ((argc != 3 && argc != 4) || juce::String (argv[1]) != "hardware")
+    if (argc != 3 || juce::String (argv[1]) != "hardware")
     {
-        std::fprintf (stderr, "usage: svsnap hardware OUT_DIR [PICTURE_DIR]\n");
+        std::fprintf (stderr, "usage: svsnap hardware OUT_DIR\n");
         return 2;
     }
     juce::ScopedJuceInitialiser_GUI juceInit;
-    if (argc == 4)
-        pictureFolder = juce::File::getCurrentWorkingDirectory().getChildFile (argv[3]);
     return snapshotHardware (juce::File::getCurrentWorkingDirectory().getChildFile (argv[2]));
 }
