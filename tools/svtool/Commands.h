@@ -22,6 +22,7 @@ int tuneCommand (const juce::StringArray& args);
 int modelCheckCommand (const juce::StringArray& args);
 int renderCommand (const juce::StringArray& args);
 int levelsCommand (const juce::StringArray& args);
+int parametersCommand (const juce::StringArray& args);
 
 // Prints a one-line error to standard error and returns exit code 1.
 int fail (const juce::String& message);
