@@ -149,7 +149,9 @@ TEST (ToneCatalogue, TableKeepsItsSizeRules)
         EXPECT_EQ (static_cast<int> (rig["ampOn"]), 0);
         EXPECT_GT (static_cast<double> (rig["cleanGain"]), 0.0);
         if (tone == 189)
+        {
             EXPECT_GT (static_cast<double> (rig["cleanLowpass"]), 0.0);
+        }
     }
     EXPECT_EQ (toneLibrary::toneRecord (6).pedal, 1);
 }
@@ -423,7 +425,7 @@ TEST (ToneCatalogue, ProcessorReadsTheCurrentTone)
     EXPECT_TRUE (p.reference.valid);
     EXPECT_EQ (p.reference.name, P::toneName (0));
     EXPECT_EQ (p.reference.linked, toneLibrary::profileForTone (0).linked);
-    EXPECT_TRUE (p.status().startsWith (P::toneName (0) + " loaded."));
+    EXPECT_TRUE (p.status().startsWith (P::toneName (0) + " selected."));
 
     auto* transpose = p.parameters.getParameter ("transpose");
     transpose->setValueNotifyingHost (transpose->convertTo0to1 (2.0f));
