@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <sys/stat.h>
 #include <vector>
 
 namespace
@@ -285,6 +286,26 @@ TEST (ShellStateFile, SavingNeverLeavesAnEmptyOrPartialFile)
             }
         }
     }
+
+    // Loading reads the file through the bounded reader: a FIFO or a folder restores nothing.
+    FretprintProcessor target;
+    const int before = target.currentTone.load();
+    const auto fifo = folder.getFile().getChildFile ("fifo");
+    ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+    for (const auto& bad :
+         { fifo, folder.getFile().getChildFile ("folder"), folder.getFile().getChildFile ("none") })
+    {
+        SCOPED_TRACE (bad.getFileName());
+        const auto result = StrumvaleMacApp::loadStateFile (target, bad);
+        EXPECT_TRUE (result.failed());
+        EXPECT_TRUE (result.getErrorMessage().contains (bad.getFileName())) << result.getErrorMessage();
+        EXPECT_EQ (target.currentTone.load(), before);
+    }
+    processor.fault = BrokenStateProcessor::Fault::none;
+    processor.loadTone (processor.currentTone.load() + 2);
+    ASSERT_TRUE (StrumvaleMacApp::saveStateFile (processor, folder.getFile().getChildFile ("state")).wasOk());
+    ASSERT_TRUE (StrumvaleMacApp::loadStateFile (target, folder.getFile().getChildFile ("state")).wasOk());
+    EXPECT_EQ (target.currentTone.load(), processor.currentTone.load());
     folder.getFile().deleteRecursively();
 }
 
