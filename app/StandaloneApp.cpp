@@ -2,6 +2,7 @@
 
 #include "app/platform/ApplicationData.h"
 #include "app/platform/MainMenu.h"
+#include "app/platform/SettingsFile.h"
 #include "processor/Processor.h"
 
 #include "engine/core/BoundedFile.h"
@@ -72,21 +73,32 @@ StrumvaleMacApp::~StrumvaleMacApp() = default;
 void StrumvaleMacApp::initialise (const juce::String& commandLine)
 {
     const bool verify = isVerifyCommandLine (commandLine);
+    const bool headless = juce::Desktop::getInstance().getDisplays().displays.isEmpty();
 
-    if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+    // Before the framework loads the settings file: a damaged one is set aside (kept as ".bad")
+    // and the program starts with defaults. The self-check uses no settings, so leaves it alone.
+    strumvalePlatform::SettingsFileCheck settingsCheck;
+    if (headless || !verify)
+        settingsCheck = strumvalePlatform::setAsideUnreadableSettingsFile (
+            properties.getStorageParameters().getDefaultFile());
+
+    if (headless)
     {
         // No display: audio only, with the user's settings; nothing else applies.
-        auto* file = properties.getUserSettings();
+        auto* file = settingsCheck.usable ? properties.getUserSettings() : nullptr;
         headlessHolder = std::make_unique<juce::StandalonePluginHolder> (
-            file->isValidFile() ? file : nullptr, false, juce::String(), nullptr,
+            file != nullptr && file->isValidFile() ? file : nullptr, false, juce::String(), nullptr,
             juce::Array<juce::StandalonePluginHolder::PluginInOuts>(), false);
+        if (auto* p = dynamic_cast<FretprintProcessor*> (headlessHolder->processor.get());
+            p != nullptr && settingsCheck.notice.isNotEmpty())
+            p->setStatus (settingsCheck.notice);
         return;
     }
 
     // The self-check runs without any settings; a settings file that cannot be read is not used
     // (and so never overwritten).
     userSettings = nullptr;
-    if (!verify)
+    if (!verify && settingsCheck.usable)
     {
         auto* file = properties.getUserSettings();
         if (file != nullptr && file->isValidFile())
@@ -118,6 +130,9 @@ void StrumvaleMacApp::initialise (const juce::String& commandLine)
 
     auto& holder = holderOf (*window);
     bindProcessor (muted);
+    // Said once, where the user looks: the editor's status line.
+    if (processor != nullptr && settingsCheck.notice.isNotEmpty())
+        processor->setStatus (settingsCheck.notice);
     if (processor != nullptr)
         holder.getMuteInputValue().addListener (this);
 
@@ -132,7 +147,7 @@ void StrumvaleMacApp::initialise (const juce::String& commandLine)
     window->setVisible (true);
 
     if (verify)
-        juce::Timer::callAfterDelay (selfCheckDelayMs, [this] { runSelfCheck(); });
+        selfCheckCall.callAfter (selfCheckDelayMs, [this] { runSelfCheck(); });
 }
 
 bool StrumvaleMacApp::isVerifyCommandLine (const juce::String& commandLine)
@@ -194,7 +209,7 @@ void StrumvaleMacApp::systemRequestedQuit()
         headlessHolder->savePluginState();
 
     if (auto* modal = juce::ModalComponentManager::getInstance(); modal->cancelAllModalComponents())
-        juce::Timer::callAfterDelay (quitRetryMs, [this] { systemRequestedQuit(); });
+        quitRetryCall.callAfter (quitRetryMs, [this] { systemRequestedQuit(); });
     else
         requestQuit();
 }
@@ -206,6 +221,8 @@ void StrumvaleMacApp::requestQuit()
 
 void StrumvaleMacApp::shutdown()
 {
+    selfCheckCall.stopTimer();
+    quitRetryCall.stopTimer();
     strumvalePlatform::setMainMenu (nullptr, window.get(), nullptr);
     if (window != nullptr)
         holderOf (*window).getMuteInputValue().removeListener (this);

@@ -7,6 +7,7 @@
 
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 
+#include <functional>
 #include <memory>
 
 class FretprintProcessor;
@@ -84,6 +85,30 @@ protected:
     virtual void requestQuit();
 
 private:
+    // A call made once after a delay, owned by the application so that quitting before it is
+    // due cancels it (a self-deleting timer holding `this` would leak or call a dead object).
+    class DelayedCall : private juce::Timer
+    {
+    public:
+        ~DelayedCall() override { stopTimer(); }
+        void callAfter (int milliseconds, std::function<void()> f)
+        {
+            call = std::move (f);
+            startTimer (milliseconds);
+        }
+        using juce::Timer::stopTimer;
+
+    private:
+        std::function<void()> call;
+        void timerCallback() override
+        {
+            stopTimer();
+            auto f = std::move (call); // the call may schedule the next one
+            if (f)
+                f();
+        }
+    };
+
     void bindProcessor (bool muted);
     void resetToDefaultState();
     void runSelfCheck();
@@ -99,6 +124,7 @@ private:
     std::unique_ptr<StrumvaleMacWindow> window;
     std::unique_ptr<juce::StandalonePluginHolder> headlessHolder;
     bool hideOptionsButton = true;
+    DelayedCall selfCheckCall, quitRetryCall;
     std::unique_ptr<juce::FileChooser> stateChooser;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StrumvaleMacApp)

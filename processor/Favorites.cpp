@@ -2,7 +2,6 @@
 
 #include "app/platform/ApplicationData.h"
 #include "engine/core/BoundedFile.h"
-#include "engine/core/JsonText.h"
 
 namespace toneLibrary
 {
@@ -59,13 +58,14 @@ bool Favorites::read (juce::StringArray& into)
     if (!file.exists())
         return true;
 
-    // Read through the bounded reader: links are followed to a regular file only, and at most
-    // the cap plus one byte is read. The version is compared as a number, so that a huge value
-    // never truncates to 1.
+    // A folder, device or FIFO in the file's place, an oversized or deeply nested file: refused
+    // before anything is parsed, and never overwritten.
     juce::String why;
     const auto root = fpAudio::readBoundedJsonFile (file, why, maxFileBytes);
     const auto version = root.getProperty ("version", {});
     const auto* tones = root.getProperty ("tones", {}).getArray();
+    // Compared as a double: a cast of a huge or fractional value to int would be undefined or
+    // would truncate 1.5 to 1.
     if (!root.isObject() || !isNumber (version) || static_cast<double> (version) != 1.0 || tones == nullptr)
     {
         lastError = unreadableMessage;

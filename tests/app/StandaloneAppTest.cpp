@@ -493,3 +493,109 @@ TEST (ShellCommandLine, VerifyFlagRecognised)
     for (const auto& [line, verify] : cases)
         EXPECT_EQ (StrumvaleMacApp::isVerifyCommandLine (line), verify) << "[" << line << "]";
 }
+
+// A damaged settings file (it crashed every start when JUCE's recursive XML parser met deep
+// nesting) is moved aside byte for byte, the program starts with defaults and says so in the
+// status line, and the next start finds a fresh file and says nothing.
+TEST_F (ShellTest, StartsWithDefaultsWhenTheSettingsFileIsDamaged)
+{
+    const auto nested =
+        "<?xml version=\"1.0\"?>\n<PROPERTIES>" + juce::String::repeatedString ("<VALUE>", 100000);
+    const unsigned char binary[] = { 'P', 'R', 'O', 'P', 0xff, 0xff, 0xff, 0x7f, 1, 2, 3 };
+    const unsigned char latin1[] = { '<', 'P', 'R', 'O', 'P', 'E', 'R', 'T', 'I', 'E', 'S', '>', 0xe9,
+                                     '<', '/', 'P', 'R', 'O', 'P', 'E', 'R', 'T', 'I', 'E', 'S', '>' };
+    struct Case
+    {
+        const char* what;
+        juce::MemoryBlock bytes;
+    };
+    const Case cases[] = {
+        { "100000 nested elements", juce::MemoryBlock (nested.toRawUTF8(), nested.getNumBytesAsUTF8()) },
+        { "binary properties", juce::MemoryBlock (binary, sizeof binary) },
+        { "not UTF-8", juce::MemoryBlock (latin1, sizeof latin1) },
+        { "another document", juce::MemoryBlock ("<html></html>", 13) },
+        { "document type with an external entity",
+          juce::MemoryBlock ("<!DOCTYPE x SYSTEM \"/etc/passwd\"><PROPERTIES>&x;</PROPERTIES>", 61) },
+        { "cut short", juce::MemoryBlock ("<PROPERTIES><VALUE name=\"a\" val", 32) },
+        { "oversized",
+          []
+          {
+              juce::MemoryBlock m;
+              m.append ("<PROPERTIES>", 12);
+              m.setSize (m.getSize() + (17u << 20), true);
+              return m;
+          }() },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        settingsFile().getParentDirectory().createDirectory();
+        ASSERT_TRUE (settingsFile().replaceWithData (c.bytes.getData(), c.bytes.getSize()));
+        const auto aside = settingsFile().getSiblingFile ("Strumvale Release.settings.bad");
+
+        start();
+        ASSERT_NE (app->hostedProcessor(), nullptr);
+        EXPECT_TRUE (app->hostedProcessor()->status().contains ("could not be read"))
+            << app->hostedProcessor()->status();
+        EXPECT_TRUE (app->hostedProcessor()->status().contains (aside.getFullPathName()));
+        juce::MemoryBlock kept;
+        ASSERT_TRUE (aside.loadFileAsData (kept));
+        EXPECT_TRUE (kept == c.bytes);
+        // Defaults, persisted in a new file: the first start's mute is on and written at once.
+        EXPECT_TRUE (app->hostedProcessor()->inputMuted.load());
+        EXPECT_TRUE (onDisk()->getBoolValue ("strumValeInputMuted", false));
+        app->shutdown();
+        app.reset();
+
+        start();
+        EXPECT_FALSE (app->hostedProcessor()->status().contains ("could not be read"));
+        app->shutdown();
+        app.reset();
+        aside.deleteFile();
+    }
+}
+
+// Something other than a file in the settings file's place, and an earlier ".bad" in the way:
+// nothing is deleted or overwritten, the program still starts.
+TEST_F (ShellTest, SetsAsideWhatIsInTheWayWithoutOverwritingAnEarlierOne)
+{
+    const auto folder = settingsFile().getParentDirectory();
+    folder.createDirectory();
+    const auto earlier = folder.getChildFile ("Strumvale Release.settings.bad");
+    ASSERT_TRUE (earlier.replaceWithText ("earlier"));
+    ASSERT_EQ (::mkfifo (settingsFile().getFullPathName().toRawUTF8(), 0600), 0);
+
+    start(); // a plain read of the FIFO would block here for ever
+    ASSERT_NE (app->hostedProcessor(), nullptr);
+    EXPECT_EQ (earlier.loadFileAsString(), "earlier");
+    const auto second = folder.getChildFile ("Strumvale Release.settings(2).bad");
+    struct stat info
+    {
+    };
+    ASSERT_EQ (::stat (second.getFullPathName().toRawUTF8(), &info), 0) << app->hostedProcessor()->status();
+    EXPECT_TRUE (S_ISFIFO (info.st_mode));
+    EXPECT_TRUE (app->hostedProcessor()->status().contains (second.getFullPathName()));
+    app->shutdown();
+    app.reset();
+}
+
+// A favourites file that used to crash every start (a single-quoted string hiding deep
+// nesting from the old depth guard): the program starts, the favourites read as unreadable,
+// and the file is left as it was.
+TEST_F (ShellTest, StartsWithADamagedFavouritesFile)
+{
+    const auto favourites =
+        home.getFile().getChildFile (".config").getChildFile ("Strumvale").getChildFile ("favorites.json");
+    favourites.getParentDirectory().createDirectory();
+    const auto text =
+        "{\"version\": 1, \"tones\": ['\"', " + juce::String::repeatedString ("[", 100000) + "]}";
+    ASSERT_TRUE (favourites.replaceWithText (text));
+    start();
+    ASSERT_NE (app->hostedProcessor(), nullptr);
+    EXPECT_EQ (app->hostedProcessor()->favorites.lastError,
+               "Could not read favorites; the existing file has not been changed.");
+    EXPECT_TRUE (app->hostedProcessor()->favorites.ids.isEmpty());
+    EXPECT_EQ (favourites.loadFileAsString(), text);
+    app->shutdown();
+    app.reset();
+}

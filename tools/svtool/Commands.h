@@ -24,6 +24,7 @@ int tuneCommand (const juce::StringArray& args);
 int modelCheckCommand (const juce::StringArray& args);
 int renderCommand (const juce::StringArray& args);
 int levelsCommand (const juce::StringArray& args);
+int parametersCommand (const juce::StringArray& args);
 int loadToneCommand (const juce::StringArray& args);
 
 // What a processor plays after loading a catalogue tone: its settings snapshot, synth voice,

@@ -36,6 +36,8 @@ const svtool::CommandEntry commands[] = {
     { "levels",
       "levels OUT_DIR   measures every tone's output level trims and writes the level calibration files",
       svtool::levelsCommand },
+    { "parameters", "parameters   prints the parameter layout (id, kind, range, default) as JSON",
+      svtool::parametersCommand },
 };
 
 int usage()

@@ -9,6 +9,7 @@
 #include "processor/SettingsSnapshot.h"
 #include "tools/svtool/AudioFiles.h"
 #include "tools/svtool/Commands.h"
+#include "tools/svtool/RenderSettings.h"
 
 #include <algorithm>
 #include <iostream>
@@ -20,65 +21,6 @@ namespace
 {
 constexpr int renderBlock = 512;
 constexpr int synthAmp = 8; // "Guitar synth" in the amp choice
-constexpr juce::int64 maxSettingsBytes = 1 << 20;
-
-// Reads SETTINGS.json, an object of parameter id -> number or true/false, over the defaults.
-bool readSettings (const juce::String& path, fpAudio::ParameterValues& values, juce::String& error)
-{
-    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (path);
-    if (!file.existsAsFile())
-    {
-        error = "Cannot read the settings file " + path + ": it does not exist.";
-        return false;
-    }
-    if (file.getSize() > maxSettingsBytes)
-    {
-        error = "The settings file " + path
-                + " is larger than 1 MiB; it should hold one object of parameter values.";
-        return false;
-    }
-
-    juce::String why;
-    const auto json = fpAudio::parseBoundedJson (file.loadFileAsString(), why);
-    if (why.isNotEmpty())
-    {
-        error = "The settings file " + path + " is not valid JSON: " + why;
-        return false;
-    }
-    auto* object = json.getDynamicObject();
-    if (object == nullptr)
-    {
-        error = "The settings file " + path + " must hold one JSON object of parameter id -> value.";
-        return false;
-    }
-
-    for (const auto& property : object->getProperties())
-    {
-        const auto id = property.name.toString();
-        const auto& v = property.value;
-        float raw;
-        if (v.isBool())
-            raw = static_cast<bool> (v) ? 1.0f : 0.0f;
-        else if (v.isInt() || v.isInt64() || v.isDouble())
-            raw = static_cast<float> (static_cast<double> (v));
-        else
-        {
-            error = "The value of \"" + id + "\" in " + path + " is not a number or true/false.";
-            return false;
-        }
-        if (!std::isfinite (raw))
-        {
-            error = "The value of \"" + id + "\" in " + path + " is not a finite number.";
-            return false;
-        }
-        if (!fpAudio::setParameterValue (values, id, raw))
-        {
-            error = "The settings file " + path + " names \"" + id + "\", which is not a parameter id.";
-            return false;
-        }
-    }
-    return true;
-}
 
 // The engine's two input channels, chosen by "source" as the live input is: input 1 (left) or
 // input 2 (right) on both channels, or the stereo pair. A mono file feeds every choice.
@@ -128,7 +70,7 @@ int renderCommand (const juce::StringArray& args)
 
     auto values = fpAudio::defaultParameterValues();
     juce::String error;
-    if (settingsPath.isNotEmpty() && !readSettings (settingsPath, values, error))
+    if (settingsPath.isNotEmpty() && !readRenderSettings (settingsPath, values, error))
         return fail (error);
     // The rig as the amp studio plays it, where the microphone studio ("cabMicMode" and the
     // "micA..."/"micB..." ids) can replace the plain cabinet.
