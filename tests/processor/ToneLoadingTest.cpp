@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 
 namespace
 {
@@ -542,4 +543,57 @@ TEST (ToneLoading, OwnRigOnlyFromAProfileOfTheSameTone)
         }
     }
     EXPECT_GT (families, 0);
+}
+
+// The embedded bank and decisions: an entry is refused exactly when its run is withdrawn or it
+// does not match its catalogue tone, and each decided tone receives the side its first usable
+// choice names.
+TEST (ToneLoading, EmbeddedDecisionsReachTheirTones)
+{
+    Folder folder;
+    P p (folder.favourites());
+    const auto& recipes = p.bank();
+    const auto* entries = recipes.bank["entries"].getArray();
+    const auto* choices = recipes.decisions["choices"].getArray();
+    ASSERT_TRUE (entries != nullptr && choices != nullptr);
+
+    int refused = 0;
+    for (int k = 0; k < entries->size(); ++k)
+    {
+        const auto& e = entries->getReference (k);
+        SCOPED_TRACE (e["id"].toString());
+        const int n = (int) e["index"];
+        const bool withdrawn = recipes.bank["withdrawnRuns"].getArray()->contains (e["analysisRun"]);
+        const bool matches = P::toneName (n) == e["tone"].toString()
+                             && P::toneSong (n) == e["song"].toString()
+                             && P::toneReferenceId (n) == e["referenceId"].toString();
+        EXPECT_EQ (p.auditionAvailable (k), !withdrawn && matches);
+        refused += !p.auditionAvailable (k);
+    }
+    EXPECT_EQ (refused, 2);
+    EXPECT_TRUE (p.auditionEntry (entries->size()).isVoid());
+    EXPECT_TRUE (p.auditionEntry (-1).isVoid());
+
+    std::set<int> decided;
+    for (const auto& c : *choices)
+    {
+        const int n = (int) c["index"];
+        if (decided.count (n) != 0)
+            continue;
+        for (int k = 0; k < entries->size(); ++k)
+            if (entries->getReference (k)["id"] == c["id"] && p.auditionAvailable (k))
+            {
+                decided.insert (n);
+                const auto side = c["decision"].toString() == "keep-new" ? "new" : "old";
+                EXPECT_EQ (juce::JSON::toString (p.approvedToneRecipe (n)),
+                           juce::JSON::toString (entries->getReference (k)[side]))
+                    << n;
+            }
+    }
+    EXPECT_GT (decided.size(), 0u);
+    for (int i = 0; i < P::toneCount(); ++i)
+        if (decided.count (i) == 0)
+        {
+            EXPECT_TRUE (p.approvedToneRecipe (i).isVoid()) << i;
+        }
 }
