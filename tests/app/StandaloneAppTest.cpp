@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <sys/stat.h>
 #include <vector>
@@ -324,6 +325,60 @@ TEST_F (ShellTest, QuitWithDialogOpenDismissesAndRetries)
     EXPECT_EQ (modal->getNumModalComponents(), 0);
     EXPECT_EQ (app->quitRequests, 1);
     EXPECT_TRUE (app->settings().getUserSettings()->containsKey ("filterState"));
+}
+
+// The Options menu's state files: the chooser starts at and remembers "lastStateFile", saving
+// writes the whole state and loading brings it back.
+TEST_F (ShellTest, StateFilesThroughTheMenu)
+{
+    start();
+    auto* processor = app->hostedProcessor();
+    ASSERT_NE (processor, nullptr);
+    const auto target = home.getFile().getChildFile ("my state");
+
+    // Answers the open chooser with `file` and its button.
+    auto answer = [&] (const juce::File& file, const juce::String& button)
+    {
+        pump (100);
+        auto* modal = juce::ModalComponentManager::getInstance();
+        ASSERT_EQ (modal->getNumModalComponents(), 1);
+        auto* box = dynamic_cast<juce::FileChooserDialogBox*> (modal->getModalComponent (0));
+        ASSERT_NE (box, nullptr);
+        juce::FileBrowserComponent* browser = nullptr;
+        juce::TextButton* ok = nullptr;
+        std::function<void (juce::Component&)> walk = [&] (juce::Component& c)
+        {
+            for (auto* child : c.getChildren())
+            {
+                if (auto* b = dynamic_cast<juce::FileBrowserComponent*> (child))
+                    browser = b;
+                if (auto* t = dynamic_cast<juce::TextButton*> (child);
+                    t != nullptr && t->getButtonText() == button)
+                    ok = t;
+                walk (*child);
+            }
+        };
+        walk (*box);
+        ASSERT_TRUE (browser != nullptr && ok != nullptr);
+        browser->setRoot (file.getParentDirectory());
+        browser->setFileName (file.getFileName());
+        ok->triggerClick();
+        pump (200);
+    };
+
+    const int tone = processor->currentTone.load() + 3;
+    processor->loadTone (tone);
+    app->menuItemSelected (2, 0);
+    answer (target, "Save");
+    ASSERT_TRUE (target.existsAsFile());
+    EXPECT_EQ ((int) juce::JSON::parse (target)["tone"], processor->currentTone.load());
+    EXPECT_EQ (app->settings().getUserSettings()->getValue ("lastStateFile"), target.getFullPathName());
+
+    processor->loadTone (0);
+    app->menuItemSelected (3, 0);
+    answer (target, "Open");
+    EXPECT_EQ (processor->currentTone.load(), juce::JSON::parse (target)["tone"].operator int());
+    EXPECT_TRUE (processor->status().contains ("restored")) << processor->status();
 }
 
 TEST_F (ShellTest, MenusAndTheirItems)
