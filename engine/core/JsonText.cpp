@@ -63,7 +63,6 @@ public:
             value,
             valueOrClose,
             keyOrClose,
-            key,
             commaOrClose
         };
         Next next = Next::value;
@@ -92,9 +91,9 @@ public:
                                     p - 1);
                 continue;
             }
-            if (next == Next::keyOrClose || next == Next::key)
+            if (next == Next::keyOrClose)
             {
-                if (c == '}' && next == Next::keyOrClose)
+                if (c == '}')
                 {
                     ++p;
                     open.pop_back();
