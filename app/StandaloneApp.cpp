@@ -5,6 +5,8 @@
 #include "app/platform/SettingsFile.h"
 #include "processor/Processor.h"
 
+#include "engine/core/JsonText.h"
+
 #include <iostream>
 
 namespace
@@ -266,7 +268,7 @@ void StrumvaleMacApp::menuItemSelected (int itemId, int)
             holder.showAudioSettingsDialog();
             break;
         case saveStateItem:
-            holder.askUserToSaveState ({});
+            askUserToSaveState();
             break;
         case loadStateItem:
             holder.askUserToLoadState ({});
@@ -292,6 +294,59 @@ void StrumvaleMacApp::resetToDefaultState()
     processor = nullptr; // deleted by the reset
     window->resetToDefaultState();
     bindProcessor (muted);
+}
+
+juce::Result StrumvaleMacApp::saveStateFile (juce::AudioProcessor& processor, const juce::File& file)
+{
+    const auto failure = juce::Result::fail ("Could not save the state to " + file.getFullPathName()
+                                             + ". The file was left as it was.");
+    if (file.isDirectory())
+        return failure;
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+    // A zero-byte write would delete the target; a document that does not parse would replace a
+    // good one with one that restores nothing.
+    juce::String error;
+    if (state.isEmpty()
+        || !fpAudio::parseBoundedJson (
+                juce::String::fromUTF8 (static_cast<const char*> (state.getData()), (int) state.getSize()),
+                error)
+                .isObject())
+        return failure;
+
+    juce::TemporaryFile temporary (file);
+    {
+        juce::FileOutputStream out (temporary.getFile());
+        if (!out.openedOk() || !out.write (state.getData(), state.getSize()))
+            return failure;
+        out.flush();
+        if (out.getStatus().failed())
+            return failure;
+    }
+    return temporary.overwriteTargetFileWithTemporary() ? juce::Result::ok() : failure;
+}
+
+void StrumvaleMacApp::askUserToSaveState()
+{
+    auto& holder = holderOf (*window);
+    stateChooser = std::make_unique<juce::FileChooser> ("Save current state", holder.getLastFile(), "*");
+    const auto flags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                       | juce::FileBrowserComponent::warnAboutOverwriting;
+    stateChooser->launchAsync (flags,
+                               [this] (const juce::FileChooser& chooser)
+                               {
+                                   if (chooser.getResult() == juce::File() || window == nullptr)
+                                       return;
+                                   auto& h = holderOf (*window);
+                                   h.setLastFile (chooser);
+                                   if (h.processor == nullptr)
+                                       return;
+                                   const auto saved = saveStateFile (*h.processor, chooser.getResult());
+                                   if (saved.failed())
+                                       juce::AlertWindow::showMessageBoxAsync (
+                                           juce::MessageBoxIconType::WarningIcon, "Error whilst saving",
+                                           saved.getErrorMessage());
+                               });
 }
 
 bool StrumvaleMacApp::windowPassesSelfCheck() const

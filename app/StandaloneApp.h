@@ -70,6 +70,11 @@ public:
     // The self-check's verdict on the current window (true = pass).
     bool windowPassesSelfCheck() const;
 
+    // Writes the processor's state into `file` through a temporary file that then replaces it.
+    // A state that is empty or not a whole JSON document is never written; on any failure the
+    // file is left as it was and the result says so.
+    static juce::Result saveStateFile (juce::AudioProcessor& processor, const juce::File& file);
+
 protected:
     // Ends the message loop (the framework's quit); tests observe it instead.
     virtual void requestQuit();
@@ -102,6 +107,9 @@ private:
     void bindProcessor (bool muted);
     void resetToDefaultState();
     void runSelfCheck();
+    // "Save current state...": the wrapper's file chooser (remembering "lastStateFile"), then
+    // saveStateFile, with a warning when it fails.
+    void askUserToSaveState();
 
     FretprintProcessor* processor = nullptr;
     bool persistMute = false;
@@ -111,6 +119,7 @@ private:
     std::unique_ptr<juce::StandalonePluginHolder> headlessHolder;
     bool hideOptionsButton = true;
     DelayedCall selfCheckCall, quitRetryCall;
+    std::unique_ptr<juce::FileChooser> stateChooser;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StrumvaleMacApp)
 };

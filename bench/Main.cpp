@@ -18,6 +18,8 @@ void groupCabinet();
 void groupProcessor();
 void groupCatalogue();
 void groupLearn();
+void groupPrepare();
+void groupTone();
 } // namespace bench
 
 namespace
@@ -34,6 +36,8 @@ const bench::Group groups[] = {
     { "processor", bench::groupProcessor },
     { "catalogue", bench::groupCatalogue },
     { "learn", bench::groupLearn },
+    { "prepare", bench::groupPrepare },
+    { "tone", bench::groupTone },
 };
 } // namespace
 

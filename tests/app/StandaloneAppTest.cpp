@@ -166,15 +166,30 @@ TEST_F (ShellTest, StoredMuteDecidesAtStart)
     }
 }
 
-TEST_F (ShellTest, QuitStoresTheProcessorState)
+// The quit stores the processor's whole state, and the next start comes back to it.
+TEST_F (ShellTest, QuitStoresTheStateAndTheNextStartRestoresIt)
 {
     start();
     EXPECT_FALSE (app->settings().getUserSettings()->containsKey ("filterState"));
+    auto* first = app->hostedProcessor();
+    int tone = -1;
+    for (int i = first->currentTone.load() + 1; i < FretprintProcessor::toneCount() && tone < 0; ++i)
+        if (FretprintProcessor::toneListed (i))
+            tone = i;
+    ASSERT_GE (tone, 0);
+    first->loadTone (tone);
+    auto* bass = first->parameters.getParameter ("bass");
+    bass->setValueNotifyingHost (bass->convertTo0to1 (0.913f));
+
     app->systemRequestedQuit();
     EXPECT_EQ (app->quitRequests, 1);
 
     juce::MemoryBlock expected;
-    app->hostedProcessor()->getStateInformation (expected);
+    first->getStateInformation (expected);
+    const auto document = juce::JSON::parse (expected.toString());
+    ASSERT_TRUE (document.isObject());
+    EXPECT_EQ ((int) document["version"], 4);
+    EXPECT_EQ ((int) document["tone"], tone);
     app->shutdown();
     app.reset();
 
@@ -183,6 +198,95 @@ TEST_F (ShellTest, QuitStoresTheProcessorState)
     juce::MemoryBlock stored;
     ASSERT_TRUE (stored.fromBase64Encoding (saved->getValue ("filterState")));
     EXPECT_EQ (stored, expected);
+
+    start();
+    auto* next = app->hostedProcessor();
+    ASSERT_NE (next, nullptr);
+    EXPECT_EQ (next->currentTone.load(), tone);
+    EXPECT_NEAR (next->value ("bass"), 0.913f, 1e-4);
+    EXPECT_TRUE (next->status().startsWith (FretprintProcessor::toneName (tone))) << next->status();
+}
+
+namespace
+{
+// A processor whose state comes out empty or cut short, as a failing one might give it.
+class BrokenStateProcessor : public FretprintProcessor
+{
+public:
+    enum class Fault
+    {
+        none,
+        empty,
+        truncated
+    };
+    Fault fault = Fault::none;
+
+    void getStateInformation (juce::MemoryBlock& destination) override
+    {
+        FretprintProcessor::getStateInformation (destination);
+        if (fault == Fault::empty)
+            destination.reset();
+        else if (fault == Fault::truncated)
+            destination.setSize (destination.getSize() / 2);
+    }
+};
+} // namespace
+
+// "Save current state..." never destroys the file it would replace.
+TEST (ShellStateFile, SavingNeverLeavesAnEmptyOrPartialFile)
+{
+    juce::TemporaryFile folder;
+    ASSERT_TRUE (folder.getFile().createDirectory());
+    BrokenStateProcessor processor;
+    struct Case
+    {
+        const char* what;
+        BrokenStateProcessor::Fault fault;
+        juce::String target; // relative to the folder
+        bool saved;
+    };
+    for (const auto& c : { Case{ "empty state", BrokenStateProcessor::Fault::empty, "state", false },
+                           Case{ "truncated state", BrokenStateProcessor::Fault::truncated, "state", false },
+                           Case{ "missing folder", BrokenStateProcessor::Fault::none, "absent/state", false },
+                           Case{ "a folder in the way", BrokenStateProcessor::Fault::none, "folder", false },
+                           Case{ "whole state", BrokenStateProcessor::Fault::none, "state", true } })
+    {
+        SCOPED_TRACE (c.what);
+        const auto file = folder.getFile().getChildFile (c.target);
+        if (c.target == "folder")
+        {
+            ASSERT_TRUE (file.createDirectory());
+        }
+        else if (file.getParentDirectory().isDirectory())
+        {
+            ASSERT_TRUE (file.replaceWithText ("previous state"));
+        }
+        processor.fault = c.fault;
+
+        const auto result = StrumvaleMacApp::saveStateFile (processor, file);
+        EXPECT_EQ (result.wasOk(), c.saved);
+        if (c.saved)
+        {
+            juce::MemoryBlock expected, written;
+            processor.getStateInformation (expected);
+            ASSERT_TRUE (file.loadFileAsData (written));
+            EXPECT_EQ (written, expected);
+        }
+        else
+        {
+            EXPECT_TRUE (result.getErrorMessage().contains ("was left as it was"))
+                << result.getErrorMessage();
+            if (c.target == "folder")
+            {
+                EXPECT_TRUE (file.isDirectory());
+            }
+            else if (file.existsAsFile())
+            {
+                EXPECT_EQ (file.loadFileAsString(), "previous state");
+            }
+        }
+    }
+    folder.getFile().deleteRecursively();
 }
 
 // With a dialog open the quit first dismisses it and tries again 100 ms later.
@@ -281,8 +385,8 @@ TEST_F (ShellTest, ResetRebindsTheNewProcessor)
     auto* after = app->hostedProcessor();
     ASSERT_NE (after, nullptr);
     EXPECT_EQ (after, dynamic_cast<FretprintProcessor*> (holder().processor.get()));
-    EXPECT_EQ (after->status(),
-               FretprintProcessor::toneName (0) + " loaded. Neural rig ready; play once to calibrate.");
+    EXPECT_TRUE (after->status().startsWith (FretprintProcessor::toneName (after->currentTone.load())
+                                             + " selected. Rig starting point loaded"));
     EXPECT_FALSE (after->inputMuted.load());
 
     ASSERT_TRUE (after->audioSetupActions.setInputMuted != nullptr);

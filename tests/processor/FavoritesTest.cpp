@@ -149,6 +149,8 @@ TEST (Favorites, BadFilesAreReportedAndNeverOverwritten)
     const Case cases[] = {
         { R"({"version": 2, "tones": ["a"]})", unreadable },
         { R"({"version": "1", "tones": ["a"]})", unreadable },
+        { R"({"version": 4294967297, "tones": ["a"]})", unreadable },
+        { R"({"version": 1.5, "tones": ["a"]})", unreadable },
         { R"({"tones": ["a"]})", unreadable },
         { R"({"version": 1, "tones": "a"})", unreadable },
         { R"(["a"])", unreadable },
