@@ -20,8 +20,10 @@ int elementDepth (const juce::XmlElement& root)
     {
         const auto item = stack.removeAndReturn (stack.size() - 1);
         deepest = juce::jmax (deepest, item.depth);
+        // Text is held as child elements too, but reading it does not recurse.
         for (auto* child = item.e->getFirstChildElement(); child != nullptr; child = child->getNextElement())
-            stack.add ({ child, item.depth + 1 });
+            if (!child->isTextElement())
+                stack.add ({ child, item.depth + 1 });
     }
     return deepest;
 }
