@@ -654,3 +654,14 @@ TEST_F (ShellTest, StartsWithADamagedFavouritesFile)
     app->shutdown();
     app.reset();
 }
+
+// A quit within the self-check's 250 ms: the pending check is cancelled with the application
+// instead of running later on a torn-down shell (or leaking its timer).
+TEST_F (ShellTest, QuitBeforeTheSelfCheckIsDueCancelsIt)
+{
+    start (StrumvaleMacApp::verifyFlag);
+    app->shutdown();
+    pump (400);
+    EXPECT_EQ (app->quitRequests, 0);
+    app.reset();
+}
