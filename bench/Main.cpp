@@ -19,6 +19,7 @@ void groupProcessor();
 void groupCatalogue();
 void groupLearn();
 void groupPrepare();
+void groupTone();
 } // namespace bench
 
 namespace
@@ -36,6 +37,7 @@ const bench::Group groups[] = {
     { "catalogue", bench::groupCatalogue },
     { "learn", bench::groupLearn },
     { "prepare", bench::groupPrepare },
+    { "tone", bench::groupTone },
 };
 } // namespace
 

@@ -149,7 +149,9 @@ TEST (ToneCatalogue, TableKeepsItsSizeRules)
         EXPECT_EQ (static_cast<int> (rig["ampOn"]), 0);
         EXPECT_GT (static_cast<double> (rig["cleanGain"]), 0.0);
         if (tone == 189)
+        {
             EXPECT_GT (static_cast<double> (rig["cleanLowpass"]), 0.0);
+        }
     }
     EXPECT_EQ (toneLibrary::toneRecord (6).pedal, 1);
 }
@@ -358,8 +360,9 @@ TEST (ToneCatalogue, LaunchPlanAndSongKeys)
 
     // A plan that is not an object: only suffixes and renames apply.
     const juce::var broken ("not a plan");
-    const auto& someValue = names->getProperties().getValueAt (5).toString();
-    const auto& someKey = names->getProperties().getName (5).toString();
+    // Copies: getName returns an Identifier by value, and a reference to its text would dangle.
+    const juce::String someValue = names->getProperties().getValueAt (5).toString();
+    const juce::String someKey = names->getProperties().getName (5).toString();
     if (someValue != someKey)
     {
         EXPECT_EQ (canonicalSong (someValue, broken), someValue);
@@ -422,7 +425,7 @@ TEST (ToneCatalogue, ProcessorReadsTheCurrentTone)
     EXPECT_TRUE (p.reference.valid);
     EXPECT_EQ (p.reference.name, P::toneName (0));
     EXPECT_EQ (p.reference.linked, toneLibrary::profileForTone (0).linked);
-    EXPECT_TRUE (p.status().startsWith (P::toneName (0) + " loaded."));
+    EXPECT_TRUE (p.status().startsWith (P::toneName (0) + " selected."));
 
     auto* transpose = p.parameters.getParameter ("transpose");
     transpose->setValueNotifyingHost (transpose->convertTo0to1 (2.0f));

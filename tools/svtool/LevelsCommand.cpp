@@ -6,6 +6,7 @@
 #include "processor/ToneRecord.h"
 #include "tools/digen/LoadedTone.h"
 #include "tools/digen/ToneTake.h"
+#include "tools/svtool/AudioFiles.h"
 #include "tools/svtool/Commands.h"
 #include "tools/svtool/OutputProbe.h"
 
@@ -163,12 +164,18 @@ ToneLevels measureTone (int index)
 
 bool writeJson (const juce::File& file, const juce::var& document, juce::String& error)
 {
-    if (!file.replaceWithText (juce::JSON::toString (document) + "\n", false, false, "\n"))
-    {
-        error = "Cannot write " + file.getFullPathName() + ".";
-        return false;
-    }
-    return true;
+    const auto text = juce::JSON::toString (document) + "\n";
+    return writeOutputFile (
+        file.getFullPathName(),
+        [&] (const juce::File& temporary, juce::String& why)
+        {
+            if (temporary.replaceWithText (text, false, false, "\n")
+                && temporary.getSize() == static_cast<juce::int64> (text.getNumBytesAsUTF8()))
+                return true;
+            why = "Cannot write " + file.getFullPathName() + ".";
+            return false;
+        },
+        error);
 }
 
 juce::var object (std::initializer_list<std::pair<const char*, juce::var>> fields)
