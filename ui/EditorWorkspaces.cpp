@@ -308,11 +308,11 @@ void FretprintEditor::refreshPedalVisualState()
         for (int k = 0; k < 3; ++k)
         {
             auto& s = slotKnob (slot, k).slider;
-            auto& properties = s.getProperties();
-            if (!properties.contains (lookProperty::pedalBypassed)
-                || (bool) properties[lookProperty::pedalBypassed] != bypassed)
+            auto& props = s.getProperties();
+            if (!props.contains (lookProperty::pedalBypassed)
+                || (bool) props[lookProperty::pedalBypassed] != bypassed)
             {
-                properties.set (lookProperty::pedalBypassed, bypassed);
+                props.set (lookProperty::pedalBypassed, bypassed);
                 s.repaint();
             }
         }
