@@ -1,7 +1,12 @@
 // sveditorsnap OUT_DIR: builds the real editor on a real processor (no audio device, no window)
 // and writes a PNG at scale 1.0 of each workspace in song mode and in the amp studio.
+// sveditorsnap --window OUT_DIR: starts the application as a user does (with the user's HOME),
+// waits for the window to settle and writes it as window.png; prints the editor's size and the
+// tone loaded.
+#include "app/StandaloneApp.h"
 #include "processor/Processor.h"
 #include "ui/Editor.h"
+#include "ui/FretprintWindow.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -18,22 +23,68 @@ bool writePng (const juce::Image& image, const juce::File& file)
 }
 
 const char* const workspaceNames[] = { "match", "eq", "effects", "amp", "cabinet", "pedals" };
+
+class SnapshotApp : public StrumvaleMacApp
+{
+protected:
+    void requestQuit() override {}
+};
+
+int firstListedTone()
+{
+    for (int i = 0; i < FretprintProcessor::toneCount(); ++i)
+        if (FretprintProcessor::toneListed (i))
+            return i;
+    return -1;
+}
+
+int snapshotWindow (const juce::File& out)
+{
+    SnapshotApp app;
+    app.initialise ({});
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (2000);
+    auto* window = app.mainWindow();
+    auto* processor = window != nullptr
+                          ? dynamic_cast<FretprintProcessor*> (window->getPluginHolder()->processor.get())
+                          : nullptr;
+    auto* editor = processor != nullptr ? dynamic_cast<FretprintWindow*> (processor->getActiveEditor()) : nullptr;
+    if (editor == nullptr)
+    {
+        std::cerr << "sveditorsnap: the application showed no editor\n";
+        app.shutdown();
+        return 1;
+    }
+    const auto image = window->createComponentSnapshot (window->getLocalBounds(), true, 1.0f);
+    const bool written = writePng (image, out.getChildFile ("window.png"));
+    const int tone = processor->currentTone.load();
+    std::cout << "sveditorsnap: window editor " << editor->getWidth() << "x" << editor->getHeight() << ", tone "
+              << tone << " \"" << FretprintProcessor::displayToneName (tone) << "\", first listed "
+              << firstListedTone() << "\n";
+    app.shutdown();
+    return written ? 0 : 1;
+}
 } // namespace
 
 int main (int argc, char** argv)
 {
-    if (argc != 2)
+    const bool windowMode = argc == 3 && juce::String (argv[1]) == "--window";
+    if (argc != 2 && !windowMode)
     {
-        std::cerr << "usage: sveditorsnap OUT_DIR\n";
+        std::cerr << "usage: sveditorsnap [--window] OUT_DIR\n";
         return 2;
     }
+    // As in the application: the framework runs the windowing system as a standalone program's.
+    juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* { return nullptr; };
     const juce::ScopedJuceInitialiser_GUI gui;
-    const juce::File out (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
+    const juce::File out (juce::File::getCurrentWorkingDirectory().getChildFile (argv[argc - 1]));
     if (!out.createDirectory())
     {
         std::cerr << "sveditorsnap: cannot create " << out.getFullPathName() << "\n";
         return 1;
     }
+
+    if (windowMode)
+        return snapshotWindow (out);
 
     int written = 0;
     {
