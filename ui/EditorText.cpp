@@ -28,6 +28,10 @@ juce::String statusLine (const juce::String& processorStatus, bool songMode, boo
                          const juce::String& currentToneDisplayName)
 {
     auto s = status (processorStatus);
+    // A sentence about the cached take reads as an applied match only once the match exists;
+    // while it is being applied the processor's own sentence says so.
+    if (s == "EQ Match applied." && !matchApplied)
+        s = name (processorStatus);
     if (songMode)
     {
         if (!matchApplied && s == "Use Learn my guitar to calibrate EQ Match.")

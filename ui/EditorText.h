@@ -16,7 +16,8 @@ juce::String name (const juce::String& text);
 juce::String status (const juce::String& text);
 
 // The status line as the editor shows it: in song mode a request to learn is hidden until a
-// match has been applied, and "<tone> selected." names the tone by its display name.
+// match has been applied, "<tone> selected." names the tone by its display name, and a sentence
+// that maps to "EQ Match applied." says so only while a match is applied.
 juce::String statusLine (const juce::String& processorStatus, bool songMode, bool matchApplied,
                          const juce::String& currentToneDisplayName);
 } // namespace customerUI

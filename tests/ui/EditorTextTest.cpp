@@ -40,6 +40,10 @@ TEST (EditorText, StatusLine)
         { ask, true, true, "Use Learn my guitar to calibrate EQ Match." },
         { ask, false, false, "Use Learn my guitar to calibrate EQ Match." },
         { "Intro - 0:45 selected. Learn to match.", true, false, "Intro riff selected. Learn to match." },
+        { "Applying your cached performance to this tone...", true, false,
+          "Applying your cached performance to this tone..." },
+        { "Applying your cached performance to this tone...", true, true, "EQ Match applied." },
+        { "Matched. Cached.", false, true, "EQ Match applied." },
         { "Intro - 0:45 selected. Learn to match.", false, false, "Intro - 0:45 selected. Learn to match." },
     };
     for (const auto& c : cases)
