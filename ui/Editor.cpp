@@ -488,6 +488,10 @@ void FretprintEditor::buildControls()
                                                             &gateToggle })
         addAndMakeVisible (c);
     addChildComponent (ampTab);
+    // The metronome options, held by the metronome card.
+    for (auto* c : std::initializer_list<juce::Component*>{ &metronomeToggle, &metronomeCaption, &beatsBox,
+                                                            &unitBox, &accentToggle })
+        addChildComponent (c);
     for (auto& b : chainButtons)
         addAndMakeVisible (b);
 }
@@ -583,19 +587,11 @@ void FretprintEditor::groupSongs()
 void FretprintEditor::reparentIntoContent()
 {
     const std::initializer_list<juce::Component*> header{
-        metronomeButton.get(),
-        &bpmLabel,
-        &bpmDownButton,
-        &bpmUpButton,
-        &beatsBox,
-        &unitBox,
-        &accentToggle,
-        &modeButton,
-        &browseButton,
-        &choices[modeChoice].box,
-        &accountButton,
-        &routingButton,
-        &tunerButton,
+        metronomeButton.get(), &bpmLabel,        &bpmDownButton,
+        &bpmUpButton,          &beatsBox,        &unitBox,
+        &accentToggle,         &metronomeToggle, &metronomeCaption,
+        &modeButton,           &browseButton,    &choices[modeChoice].box,
+        &accountButton,        &routingButton,   &tunerButton,
         &looperButton,
     };
     juce::Array<juce::Component*> before;
