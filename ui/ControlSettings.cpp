@@ -195,4 +195,14 @@ std::vector<std::pair<int, juce::Colour>> editorLookColours()
         { juce::Slider::textBoxTextColourId, white },
     };
 }
+std::vector<std::pair<int, juce::Colour>> songPickerColours()
+{
+    return {
+        { juce::PopupMenu::backgroundColourId, palette::raised },
+        { juce::PopupMenu::textColourId, juce::Colour (0xffffffff) },
+        { juce::PopupMenu::headerTextColourId, palette::muted },
+        { juce::PopupMenu::highlightedBackgroundColourId, palette::accent.withAlpha (0.24f) },
+        { juce::PopupMenu::highlightedTextColourId, palette::text },
+    };
+}
 } // namespace controlSettings

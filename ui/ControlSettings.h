@@ -108,6 +108,7 @@ struct ChainButton
 };
 const std::array<ChainButton, 5>& chainButtons();
 
-// The editor look's colours: colour id and colour.
+// The editor look's colours, and the song picker look's menu colours: colour id and colour.
 std::vector<std::pair<int, juce::Colour>> editorLookColours();
+std::vector<std::pair<int, juce::Colour>> songPickerColours();
 } // namespace controlSettings

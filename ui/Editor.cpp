@@ -276,6 +276,8 @@ void FretprintEditor::buildControls()
     for (const auto& [id, colour] : controlSettings::editorLookColours())
         editorLook->setColour (id, colour);
     setLookAndFeel (editorLook.get());
+    for (const auto& [id, colour] : controlSettings::songPickerColours())
+        songPickerLook->setColour (id, colour);
 
     // The eighteen dials.
     for (int i = 0; i < dialCount; ++i)
