@@ -19,6 +19,7 @@ void groupProcessor();
 void groupCatalogue();
 void groupLearn();
 void groupEditor();
+void groupPrepare();
 } // namespace bench
 
 namespace
@@ -36,6 +37,7 @@ const bench::Group groups[] = {
     { "catalogue", bench::groupCatalogue },
     { "learn", bench::groupLearn },
     { "editor", bench::groupEditor },
+    { "prepare", bench::groupPrepare },
 };
 } // namespace
 
