@@ -9,6 +9,12 @@
 #include "ui/EditorText.h"
 #include "ui/LookProperties.h"
 #include "ui/Palette.h"
+#include "ui/cabinet/MicCabinetEditor.h"
+#include "ui/cabinet/MicPositionPad.h"
+#include "ui/cards/EffectsCard.h"
+#include "ui/cards/LooperCard.h"
+#include "ui/cards/ToolCard.h"
+#include "ui/cards/TunerCard.h"
 
 namespace
 {
@@ -62,6 +68,21 @@ void forEachDescendant (juce::Component& root, Fn&& fn)
 }
 } // namespace
 
+struct FretprintEditor::TunerReading
+{
+    TunerCard::Tracker tracker;
+};
+
+// One tuner reading from the newest input samples (run by the poll while the tuner card shows).
+void FretprintEditor::updateTuner()
+{
+    processor.tunerSnapshot (tunerSamples.data(), (int) tunerSamples.size());
+    // Outside an audio device the rate is 0: the tracker counts that as a miss.
+    tunerReading->tracker.detect (tunerSamples.data(), (int) tunerSamples.size(), processor.getSampleRate());
+    tunerReading->tracker.show (*tunerCard);
+    tunerCard->repaint();
+}
+
 //==================================================================================================
 FretprintEditor::FretprintEditor (FretprintProcessor& p)
     : processor (p)
@@ -79,6 +100,7 @@ FretprintEditor::FretprintEditor (FretprintProcessor& p)
     invisibleSwitchLook = std::make_unique<InvisibleSwitchLook>();
     meterLook = std::make_unique<MeterLook>();
     metronomeButton = std::make_unique<MetronomeButton> ("Metronome");
+    metronomeButton->setComponentID ("metronomeButton");
 
     // The pictures and the knob caps.
     for (int i = 0; i < artworkCount; ++i)
@@ -89,6 +111,7 @@ FretprintEditor::FretprintEditor (FretprintProcessor& p)
             std::make_unique<ImageKnobLook> (embeddedImage (ampKnobNames[i]), 0.9f, 0.78f);
 
     buildControls();
+    buildCards();
     applyControlSettings();
     groupSongs();
 
@@ -490,12 +513,59 @@ void FretprintEditor::buildControls()
                                                             &gateToggle })
         addAndMakeVisible (c);
     addChildComponent (ampTab);
-    // The metronome options, held by the metronome card.
-    for (auto* c : std::initializer_list<juce::Component*>{ &metronomeToggle, &metronomeCaption, &beatsBox,
-                                                            &unitBox, &accentToggle })
-        addChildComponent (c);
     for (auto& b : chainButtons)
         addAndMakeVisible (b);
+}
+
+void FretprintEditor::buildCards()
+{
+    auto& tree = processor.parameters;
+    micCabinetEditor = std::make_unique<fpAudio::MicCabinetEditor> (tree);
+    micCabinetEditor->setComponentID ("micCabinetEditor");
+    micPositionPad = std::make_unique<fpAudio::MicPositionPad> (tree);
+    micPositionPad->setComponentID ("micPositionPad");
+    addChildComponent (*micCabinetEditor);
+    addChildComponent (*micPositionPad);
+
+    tunerCard = std::make_unique<TunerCard>();
+    tunerCard->setComponentID ("tunerCard");
+    tunerCard->title = "TUNER";
+    tunerReading = std::make_unique<TunerReading>();
+    looperCard = std::make_unique<LooperCard>();
+    looperCard->setComponentID ("looperCard");
+    looperCard->title = "LOOPER";
+    looperCard->processor = &processor;
+    for (auto* b : { &looperCard->recordButton, &looperCard->playButton, &looperCard->stopButton,
+                     &looperCard->clearButton })
+    {
+        b->setLookAndFeel (cardButtonLook.get());
+        b->setColour (juce::TextButton::buttonOnColourId, palette::accent);
+        b->setColour (juce::TextButton::textColourOnId, juce::Colour (0xffffffff));
+        b->setVisible (true);
+    }
+    looperCard->refresh();
+    effectsCard = std::make_unique<EffectsCard>();
+    effectsCard->setComponentID ("effectsCard");
+    effectsCard->setTitle ("Effects workspace");
+    effectsCard->initialise (tree);
+    for (auto* card :
+         std::initializer_list<juce::Component*>{ tunerCard.get(), looperCard.get(), effectsCard.get() })
+        addChildComponent (card);
+
+    // The metronome card stays a child of the editor itself, in front of the workspace panel.
+    metronomeCard = std::make_unique<ToolCard>();
+    metronomeCard->setComponentID ("metronomeCard");
+    metronomeCard->title = "METRONOME";
+    metronomeCard->setTitle ("Metronome options");
+    for (auto* c :
+         std::initializer_list<juce::Component*>{ metronomeCard.get(), &beatsBox, &unitBox, &accentToggle })
+        metronomeCard->addAndMakeVisible (c);
+    metronomeToggle.setBounds (24, 54, 210, 32);
+    metronomeCaption.setBounds (24, 94, 400, 24);
+    beatsBox.setBounds (24, 124, 76, 32);
+    unitBox.setBounds (112, 124, 76, 32);
+    accentToggle.setBounds (24, 168, 360, 30);
+    addChildComponent (*metronomeCard);
 }
 
 void FretprintEditor::applyControlSettings()
@@ -589,11 +659,20 @@ void FretprintEditor::groupSongs()
 void FretprintEditor::reparentIntoContent()
 {
     const std::initializer_list<juce::Component*> header{
-        metronomeButton.get(), &bpmLabel,        &bpmDownButton,
-        &bpmUpButton,          &beatsBox,        &unitBox,
-        &accentToggle,         &metronomeToggle, &metronomeCaption,
-        &modeButton,           &browseButton,    &choices[modeChoice].box,
-        &accountButton,        &routingButton,   &tunerButton,
+        metronomeButton.get(),
+        &bpmLabel,
+        &bpmDownButton,
+        &bpmUpButton,
+        &beatsBox,
+        &unitBox,
+        &accentToggle,
+        metronomeCard.get(),
+        &modeButton,
+        &browseButton,
+        &choices[modeChoice].box,
+        &accountButton,
+        &routingButton,
+        &tunerButton,
         &looperButton,
     };
     juce::Array<juce::Component*> before;

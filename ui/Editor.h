@@ -14,6 +14,11 @@ namespace editorLayout
 {
 struct Placement;
 }
+namespace fpAudio
+{
+class MicCabinetEditor;
+class MicPositionPad;
+} // namespace fpAudio
 
 // The single-window interface, designed at a fixed 1660 x 1040 and shown scaled by
 // FretprintWindow. The constructor builds every control, card and picture up front and binds
@@ -226,15 +231,12 @@ private:
     static constexpr size_t firstPedalPicture = 22;
 
     // The composites of other files as components, null until they are built.
-    juce::Component* tunerCardComponent = nullptr;
-    juce::Component* looperCardComponent = nullptr;
-    juce::Component* effectsCardComponent = nullptr;
     juce::Component* accountCardComponent = nullptr;
     juce::Component* setupCardComponent = nullptr;
-    juce::Component* metronomeCardComponent = nullptr;
-    juce::Component* micCabinetComponent = nullptr;
-    juce::Component* micPadComponent = nullptr;
     juce::Component* outputEqComponent = nullptr;
+
+    void buildCards();
+    struct TunerReading; // the tuner card's smoothed reading between ticks
 
     // The poll's steps, each bringing one part of the interface up to date.
     bool pollDetectChanges();
@@ -250,11 +252,15 @@ private:
 
     FretprintProcessor& processor;
 
+    std::unique_ptr<ToolCard> metronomeCard;
     juce::ToggleButton metronomeToggle{ "Metronome on" };
     juce::Label metronomeCaption;
 
     std::unique_ptr<juce::LookAndFeel_V4> editorLook;
     std::unique_ptr<CardButtonLook> cardButtonLook;
+
+    std::unique_ptr<fpAudio::MicCabinetEditor> micCabinetEditor;
+    std::unique_ptr<fpAudio::MicPositionPad> micPositionPad;
 
     juce::Component content;
 
@@ -325,6 +331,10 @@ private:
     int shownLearnState = -1;
     int currentWorkspace = 0;
 
+    std::unique_ptr<TunerCard> tunerCard;
+    std::unique_ptr<LooperCard> looperCard;
+    std::unique_ptr<EffectsCard> effectsCard;
+
     juce::TextButton accountButton{ "Account" };
     juce::ToggleButton gateToggle{ "Gate" };
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> gateAttachment;
@@ -341,8 +351,7 @@ private:
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> accentAttachment;
 
     std::vector<float> tunerSamples;
-    float tunerNote = -1.0f;
-    int tunerMisses = 0;
+    std::unique_ptr<TunerReading> tunerReading;
 
     juce::Label statusLabel;
     fpAudio::Profile referenceShown, captureShown;

@@ -4,6 +4,11 @@
 #include "processor/Processor.h"
 #include "ui/EditorLooks.h"
 #include "ui/EditorText.h"
+#include "ui/cabinet/MicCabinetEditor.h"
+#include "ui/cabinet/MicPositionPad.h"
+#include "ui/cards/EffectsCard.h"
+#include "ui/cards/LooperCard.h"
+#include "ui/cards/TunerCard.h"
 
 #include <cmath>
 
@@ -40,6 +45,11 @@ void FretprintEditor::timerCallback()
     pollSpectra();
     pollStatus();
     pollEnabling();
+
+    if (tunerCard->isVisible())
+        updateTuner();
+    if (looperCard->isVisible())
+        looperCard->refresh();
 }
 
 bool FretprintEditor::pollDetectChanges()
@@ -192,6 +202,11 @@ void FretprintEditor::pollEnabling()
     }
 
     pollTempo (idle);
+    {
+        const float host = processor.hostBpm.load();
+        effectsCard->refresh (!idle, host > 0.0f ? host : parameterValueOr ("globalBpm", 120.0f),
+                              host > 0.0f);
+    }
     if (!amp)
         pollFavourite();
 
@@ -225,8 +240,9 @@ void FretprintEditor::pollEnabling()
     setEnabledIfChanged (pedalFootswitch, idle && w == pedalsWorkspace && slotTypeValue (0) != 0);
 
     const bool micOn = amp && idle && w == cabinetWorkspace && separate && cabinetToggle.getToggleState();
-    if (micPadComponent != nullptr)
-        setEnabledIfChanged (*micPadComponent, micOn && parameterValueOr ("cabMicMode", 0.0f) > 0.5f);
+    micCabinetEditor->refresh (micOn);
+    micPositionPad->setCabinetPicture (selectedCabArtwork());
+    setEnabledIfChanged (*micPositionPad, micOn && parameterValueOr ("cabMicMode", 0.0f) > 0.5f);
 
     setEnabledIfChanged (addPedalButton, idle && shownPedalSlots < pedalSlotTotal);
     for (int slot = 0; slot < pedalSlotTotal; ++slot)

@@ -7,6 +7,12 @@
 #include "ui/EditorLooks.h"
 #include "ui/EditorText.h"
 #include "ui/LookProperties.h"
+#include "ui/cabinet/MicCabinetEditor.h"
+#include "ui/cabinet/MicPositionPad.h"
+#include "ui/cards/EffectsCard.h"
+#include "ui/cards/LooperCard.h"
+#include "ui/cards/ToolCard.h"
+#include "ui/cards/TunerCard.h"
 
 #include <cmath>
 
@@ -199,10 +205,8 @@ void FretprintEditor::showWorkspace (int requested)
     ampToggle.setVisible (ampPageInAmpMode);
     cabinetToggle.setVisible (w == cabinetWorkspace);
     pedalOnToggle.setVisible (false);
-    if (micCabinetComponent != nullptr)
-        micCabinetComponent->setVisible (amp && w == cabinetWorkspace);
-    if (micPadComponent != nullptr)
-        micPadComponent->setVisible (amp && w == cabinetWorkspace);
+    micCabinetEditor->setVisible (amp && w == cabinetWorkspace);
+    micPositionPad->setVisible (amp && w == cabinetWorkspace);
     pedalViewport.setVisible (w == pedalsWorkspace);
     addPedalButton.setVisible (w == pedalsWorkspace);
 
@@ -218,13 +222,11 @@ void FretprintEditor::showWorkspace (int requested)
     learnButton.setVisible (song && (w == matchWorkspace || w == ampWorkspace));
     clearCalibrationButton.setVisible (w == matchWorkspace);
     cancelButton.setVisible (w == matchWorkspace && capturingNow);
-    if (effectsCardComponent != nullptr)
-        effectsCardComponent->setVisible (w == effectsWorkspace);
+    effectsCard->setVisible (w == effectsWorkspace);
     transposeDial.slider.setVisible (amp || w == ampWorkspace);
     transposeDial.slider.toFront (false);
-    for (auto* card : { tunerCardComponent, looperCardComponent })
-        if (card != nullptr)
-            card->setVisible (false);
+    tunerCard->setVisible (false);
+    looperCard->setVisible (false);
     tunerButton.setToggleState (false, juce::dontSendNotification);
     looperButton.setToggleState (false, juce::dontSendNotification);
 
@@ -335,8 +337,9 @@ bool FretprintEditor::keyPressed (const juce::KeyPress& key)
 {
     if (key != juce::KeyPress::escapeKey)
         return false;
-    for (auto* card : { setupCardComponent, metronomeCardComponent, accountCardComponent, tunerCardComponent,
-                        looperCardComponent })
+    for (auto* card :
+         std::initializer_list<juce::Component*>{ setupCardComponent, metronomeCard.get(),
+                                                  accountCardComponent, tunerCard.get(), looperCard.get() })
         if (card != nullptr)
             card->setVisible (false);
     tunerButton.setToggleState (false, juce::dontSendNotification);

@@ -118,13 +118,13 @@ TEST_F (EditorFixture, VisibleControlsPerWorkspaceAndMode)
         const char* flags;
     } rows[] = {
         //                        learn..........delay...add
-        { false, 0, "110000000000000000110110" }, // song, match (amount hidden until matched)
-        { false, 3, "100001000000000001110110" }, // song, amp
-        { true, 3, "001111001010100001010000" },  // amp studio, amp
-        { true, 1, "001010101010000111010000" },  // EQ
-        { true, 2, "001010001010000001010000" },  // effects
-        { true, 4, "001010001110010001010000" },  // cabinet
-        { true, 5, "001010001011001001010001" },  // pedals
+        { false, 0, "110000000000000000110110000" }, // song, match (amount hidden until matched)
+        { false, 3, "100001000000000001110110000" }, // song, amp
+        { true, 3, "001111001010100001010000000" },  // amp studio, amp
+        { true, 1, "001010101010000111010000000" },  // EQ
+        { true, 2, "001010001010000001010000100" },  // effects
+        { true, 4, "001010001110010001010000011" },  // cabinet
+        { true, 5, "001010001011001001010001000" },  // pedals
     };
     for (const auto& row : rows)
     {
@@ -172,6 +172,11 @@ TEST_F (EditorFixture, BoundsAtDesignSize)
         { true, 4, "cab", R (40, 196, 550, 34) },
         { true, 5, "pedalViewport", R (24, 334, 1132, 390) },
         { true, 5, "addPedalButton", R (1096, 155, 36, 36) },
+        { true, 2, "effectsCard", R (24, 334, 1132, 466) },
+        { true, 4, "micCabinetEditor", R (40, 376, 1092, 338) },
+        { true, 4, "micPositionPad", R (304, 426, 572, 288) },
+        { false, 3, "tunerCard", R (400, 220, 380, 300) },
+        { false, 3, "looperCard", R (350, 240, 480, 300) },
     };
     for (const auto& c : cases)
     {
@@ -183,6 +188,9 @@ TEST_F (EditorFixture, BoundsAtDesignSize)
     EXPECT_EQ (get ("bpmLabel").getParentComponent(), editor.get());
     EXPECT_EQ (get ("bpmLabel").getBounds(), R (766, 16, 76, 30));
     EXPECT_EQ (get ("mode").getParentComponent(), editor.get());
+    EXPECT_EQ (get ("metronomeCard").getParentComponent(), editor.get());
+    EXPECT_EQ (get ("metronomeCard").getBounds(), R (690, 58, 450, 218));
+    EXPECT_EQ (get ("metronomeBeats").getParentComponent(), &get ("metronomeCard"));
 }
 
 // A face whose knob seats sit higher gets its knob row higher: model 5's row is 16 px above
