@@ -557,8 +557,8 @@ void FretprintEditor::buildCards()
     metronomeCard->setComponentID ("metronomeCard");
     metronomeCard->title = "METRONOME";
     metronomeCard->setTitle ("Metronome options");
-    for (auto* c :
-         std::initializer_list<juce::Component*>{ metronomeCard.get(), &beatsBox, &unitBox, &accentToggle })
+    for (auto* c : std::initializer_list<juce::Component*>{ &metronomeToggle, &metronomeCaption, &beatsBox,
+                                                            &unitBox, &accentToggle })
         metronomeCard->addAndMakeVisible (c);
     metronomeToggle.setBounds (24, 54, 210, 32);
     metronomeCaption.setBounds (24, 94, 400, 24);
