@@ -20,6 +20,7 @@ void groupCatalogue();
 void groupLearn();
 void groupEditor();
 void groupPrepare();
+void groupTone();
 } // namespace bench
 
 namespace
@@ -38,6 +39,7 @@ const bench::Group groups[] = {
     { "learn", bench::groupLearn },
     { "editor", bench::groupEditor },
     { "prepare", bench::groupPrepare },
+    { "tone", bench::groupTone },
 };
 } // namespace
 
