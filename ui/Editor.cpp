@@ -116,6 +116,7 @@ FretprintEditor::FretprintEditor (FretprintProcessor& p)
     groupSongs();
 
     setWantsKeyboardFocus (true);
+    refreshCustomPresets();
 
     // Display state, then the first workspace.
     referenceShown = processor.referenceCopy();

@@ -333,6 +333,16 @@ juce::Image FretprintEditor::selectedCabArtwork() const
     return picture.isValid() ? picture : fullRig;
 }
 
+void FretprintEditor::refreshCustomPresets()
+{
+    presetBox.clear (juce::dontSendNotification);
+    presetFiles = processor.customPresetFiles ({});
+    for (int i = 0; i < presetFiles.size(); ++i)
+        presetBox.addItem (presetFiles[i].getFileNameWithoutExtension(), i + 1);
+    presetBox.setTextWhenNothingSelected (presetFiles.isEmpty() ? "No saved presets yet"
+                                                                : "Load a saved preset...");
+}
+
 bool FretprintEditor::keyPressed (const juce::KeyPress& key)
 {
     if (key != juce::KeyPress::escapeKey)

@@ -173,3 +173,37 @@ TEST (EditorControlSettings, BoxItems)
     slot5.setSelectedId (3, juce::sendNotificationSync);
     EXPECT_EQ ((int) b.processor.parameters.getRawParameterValue ("board5Type")->load(), 2);
 }
+
+// The preset box lists the saved presets by name, in the processor's order, or says there are
+// none.
+TEST (EditorControlSettings, PresetBoxListsSavedPresets)
+{
+    juce::TemporaryFile home;
+    ASSERT_TRUE (home.getFile().createDirectory());
+    const auto savedHome = juce::SystemStats::getEnvironmentVariable ("HOME", {});
+    setenv ("HOME", home.getFile().getFullPathName().toRawUTF8(), 1);
+    unsetenv ("XDG_CONFIG_HOME");
+    {
+        Built b;
+        auto& box = dynamic_cast<juce::ComboBox&> (*findById (b.editor, "presetBox"));
+        EXPECT_EQ (box.getNumItems(), 0);
+        EXPECT_EQ (box.getTextWhenNothingSelected(), "No saved presets yet");
+
+        ASSERT_TRUE (b.processor.setAmpMode (true));
+        ASSERT_TRUE (b.processor.saveCustomPreset ("Crunch", {}).wasOk());
+        ASSERT_TRUE (b.processor.saveCustomPreset ("Air lead", {}).wasOk());
+        FretprintEditor second (b.processor);
+        auto& listed = dynamic_cast<juce::ComboBox&> (*findById (second, "presetBox"));
+        const auto files = b.processor.customPresetFiles ({});
+        ASSERT_EQ (listed.getNumItems(), 2);
+        for (int i = 0; i < 2; ++i)
+        {
+            EXPECT_EQ (listed.getItemText (i), files[i].getFileNameWithoutExtension());
+            EXPECT_EQ (listed.getItemId (i), i + 1);
+            EXPECT_FALSE (listed.getItemText (i).endsWith (".svamp"));
+        }
+        EXPECT_EQ (listed.getTextWhenNothingSelected(), "Load a saved preset...");
+    }
+    setenv ("HOME", savedHome.toRawUTF8(), 1);
+    home.getFile().deleteRecursively();
+}

@@ -66,7 +66,8 @@ protected:
 
     void setMode (bool amp)
     {
-        processor->ampMode.store (amp);
+        if (processor->ampMode.load() != amp)
+            ASSERT_TRUE (processor->setAmpMode (amp));
         editor->timerCallback();
     }
 

@@ -47,7 +47,8 @@ int snapshotWindow (const juce::File& out)
     auto* processor = window != nullptr
                           ? dynamic_cast<FretprintProcessor*> (window->getPluginHolder()->processor.get())
                           : nullptr;
-    auto* editor = processor != nullptr ? dynamic_cast<FretprintWindow*> (processor->getActiveEditor()) : nullptr;
+    auto* editor =
+        processor != nullptr ? dynamic_cast<FretprintWindow*> (processor->getActiveEditor()) : nullptr;
     if (editor == nullptr)
     {
         std::cerr << "sveditorsnap: the application showed no editor\n";
@@ -57,9 +58,9 @@ int snapshotWindow (const juce::File& out)
     const auto image = window->createComponentSnapshot (window->getLocalBounds(), true, 1.0f);
     const bool written = writePng (image, out.getChildFile ("window.png"));
     const int tone = processor->currentTone.load();
-    std::cout << "sveditorsnap: window editor " << editor->getWidth() << "x" << editor->getHeight() << ", tone "
-              << tone << " \"" << FretprintProcessor::displayToneName (tone) << "\", first listed "
-              << firstListedTone() << "\n";
+    std::cout << "sveditorsnap: window editor " << editor->getWidth() << "x" << editor->getHeight()
+              << ", tone " << tone << " \"" << FretprintProcessor::displayToneName (tone)
+              << "\", first listed " << firstListedTone() << "\n";
     app.shutdown();
     return written ? 0 : 1;
 }
@@ -92,7 +93,8 @@ int main (int argc, char** argv)
         FretprintEditor editor (processor);
         for (const bool amp : { false, true })
         {
-            processor.ampMode.store (amp);
+            if (processor.ampMode.load() != amp)
+                processor.setAmpMode (amp);
             const std::vector<int> workspaces =
                 amp ? std::vector<int>{ 3, 1, 2, 4, 5 } : std::vector<int>{ 0, 3 };
             for (int w : workspaces)
