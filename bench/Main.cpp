@@ -21,6 +21,7 @@ void groupLearn();
 void groupEditor();
 void groupPrepare();
 void groupTone();
+void groupPaint();
 } // namespace bench
 
 namespace
@@ -40,6 +41,7 @@ const bench::Group groups[] = {
     { "editor", bench::groupEditor },
     { "prepare", bench::groupPrepare },
     { "tone", bench::groupTone },
+    { "paint", bench::groupPaint },
 };
 } // namespace
 
