@@ -15,6 +15,10 @@
 #include "ui/cards/LooperCard.h"
 #include "ui/cards/ToolCard.h"
 #include "ui/cards/TunerCard.h"
+#include "ui/eq/OutputEQView.h"
+#include "ui/hardware/EditorPaint.h"
+#include "ui/hardware/HardwareGeometry.h"
+#include "ui/hardware/PedalBoardDrawing.h"
 
 namespace
 {
@@ -287,9 +291,12 @@ void FretprintEditor::buildControls()
         s.valueFromTextFunction = [] (const juce::String& t) { return t.trim().getDoubleValue(); };
         s.setNumDecimalPlacesToDisplay (1);
         s.updateText();
-        s.onValueChange = [this] { repaint(); };
+        s.onValueChange = [this] { outputEqView->repaint(); };
         addChildComponent (s);
     }
+    outputEqView = std::make_unique<OutputEQView> (tree, [this] { return processor.getSampleRate(); });
+    outputEqView->setComponentID ("outputEqView");
+    addChildComponent (*outputEqView);
 
     resetEqButton.setComponentID ("resetEqButton");
     pedalFootswitch.setComponentID ("pedalFootswitch");
@@ -723,15 +730,51 @@ void FretprintEditor::reparentIntoContent()
     choices[modeChoice].box.toFront (false);
 }
 
-void FretprintEditor::PedalCanvas::paint (juce::Graphics&)
+void FretprintEditor::PedalCanvas::paint (juce::Graphics& g)
 {
-    // The pedal board's drawing (the pictures under the live knobs) paints here once the
-    // hardware drawing is in place; the canvas stays transparent over the workspace until then.
+    if (owner == nullptr)
+        return;
+    g.addTransform (juce::AffineTransform::translation ((float) -pedalVisuals::boardLeft,
+                                                        (float) -pedalVisuals::boardTop));
+    owner->paintPedalBoard (g);
+}
+
+void FretprintEditor::paintPedalBoard (juce::Graphics& g)
+{
+    hardware::PedalBoardView board;
+    hardware::readPedalBoard (processor, shownPedalSlots, board);
+    for (size_t slot = 0; slot < board.slots.size(); ++slot)
+    {
+        auto& view = board.slots[slot];
+        view.picture = artwork[firstPedalPicture + (size_t) pedalVisuals::pictureIndex (view.type)];
+        for (int k = 0; k < 3; ++k)
+        {
+            auto& knob = slot == 0 ? pedalKnobs[(size_t) k] : boardSlots[slot - 1].slotKnobs[(size_t) k];
+            if (knob.attachment != nullptr)
+                view.knobs.push_back (
+                    { knob.caption.getText(), knob.slider.getTextFromValue (knob.slider.getValue()) });
+        }
+    }
+    hardware::drawPedalBoard (g, board);
+}
+
+juce::String FretprintEditor::songTitleOf (int tone)
+{
+    return launchPresentation::canonicalSong (FretprintProcessor::toneSong (tone));
 }
 
 void FretprintEditor::mouseUp (const juce::MouseEvent&) {}
 
 void FretprintEditor::paint (juce::Graphics& g)
 {
-    g.fillAll (palette::background);
+    hardware::EditorView view;
+    hardware::readProcessor (processor, view);
+    view.workspace = currentWorkspace;
+    view.songTitle = songTitleOf (processor.currentTone.load());
+    std::copy (liveSpectrum.begin(), liveSpectrum.end(), view.match.live.begin());
+    const int model = view.amp.ampModel;
+    view.amp.face = artwork[firstAmpFacePicture + (size_t) ampFace::faceIndex (model, view.amp.heavy)];
+    view.rig.cabinetName = choices[cabChoice].box.getText();
+    view.rig.thumbnail = selectedCabArtwork();
+    hardware::paintEditor (g, view);
 }

@@ -19,6 +19,7 @@ namespace fpAudio
 class MicCabinetEditor;
 class MicPositionPad;
 } // namespace fpAudio
+class OutputEQView;
 
 // The single-window interface, designed at a fixed 1660 x 1040 and shown scaled by
 // FretprintWindow. The constructor builds every control, card and picture up front and binds
@@ -227,16 +228,18 @@ private:
     // Indices into `artwork`.
     static constexpr size_t fullRigPicture = 1; // "cabinetv1_png"
     static constexpr size_t firstCabinetPicture = 4;
+    static constexpr int cabinetPictureCount = 4; // the cabinets' distinct pictures
     static constexpr size_t firstAmpFacePicture = 10;
     static constexpr size_t firstPedalPicture = 22;
 
     // The composites of other files as components, null until they are built.
     juce::Component* accountCardComponent = nullptr;
     juce::Component* setupCardComponent = nullptr;
-    juce::Component* outputEqComponent = nullptr;
 
     void buildCards();
-    struct TunerReading; // the tuner card's smoothed reading between ticks
+    void paintPedalBoard (juce::Graphics& g);   // board coordinates
+    static juce::String songTitleOf (int tone); // the header's song title of a tone
+    struct TunerReading;                        // the tuner card's smoothed reading between ticks
 
     // The poll's steps, each bringing one part of the interface up to date.
     bool pollDetectChanges();
@@ -291,6 +294,7 @@ private:
     int shownPedalSlots = 4;
 
     std::array<Dial, eqBandCount> eqFaders;
+    std::unique_ptr<OutputEQView> outputEqView;
     juce::TextButton pedalFootswitch;
     juce::TextButton resetEqButton{ "Reset EQ" };
     juce::TextButton ampTab{ "Amp" };

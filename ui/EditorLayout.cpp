@@ -1,7 +1,5 @@
 #include "ui/EditorLayout.h"
 
-#include <cmath>
-
 namespace editorLayout
 {
 using R = juce::Rectangle<int>;
@@ -117,17 +115,6 @@ std::vector<Placement> ampPlacements (bool songMode)
     return list;
 }
 
-int ampKnobRowY (double bottomEdge)
-{
-    return (int) std::lround (342.0 + 367.0 * bottomEdge) - 74;
-}
-
-R ampKnob (int i, int m, int rowY)
-{
-    const int centre = m > 1 ? (int) std::lround (180.0 + 820.0 * i / (m - 1)) : 590;
-    return { centre - 26, rowY, 52, 52 };
-}
-
 R voicingToggle (int visibleIndex)
 {
     return { 830 + 150 * visibleIndex, 194, 145, 28 };
@@ -148,32 +135,6 @@ R pedalTypeBox (int slot)
     return { pedalColumn (slot) + 10, 14, 254, 30 };
 }
 
-int pedalPictureWidth (int pictureWidth, int pictureHeight)
-{
-    if (pictureHeight <= 0)
-        return 0;
-    return (int) std::lround ((double) pictureWidth / (double) pictureHeight * pedalPictureHeight);
-}
-
-int pedalPictureLeft (int slot, int drawnWidth)
-{
-    return pedalColumn (slot) + 166 - drawnWidth / 2;
-}
-
-R pedalKnob (int left, int drawnWidth, int knobCount, float xFraction, float yFraction)
-{
-    const int s = knobCount <= 1 ? 48 : knobCount == 2 ? 44 : 38;
-    const int x = left - 24 - s / 2 + (int) std::lround (xFraction * (float) drawnWidth);
-    const int y = (int) std::lround (yFraction * (float) pedalPictureHeight) - s / 2 + 56;
-    return { x, y, s, s };
-}
-
-R pedalFootswitch (int left, int drawnWidth, float footswitchFraction)
-{
-    return { left + drawnWidth / 2 - 49,
-             (int) std::lround (footswitchFraction * (float) pedalPictureHeight) + 31, 50, 50 };
-}
-
 R moveEarlierButton (int slot)
 {
     return { pedalColumn (slot) + 12, 341, 32, 26 };
@@ -182,36 +143,5 @@ R moveEarlierButton (int slot)
 R moveLaterButton (int slot)
 {
     return { pedalColumn (slot) + 230, 341, 32, 26 };
-}
-namespace
-{
-constexpr double faceBottoms[12] = { 0.85,  0.867, 0.856, 0.851, 0.856, 0.824,
-                                     0.849, 0.862, 0.861, 0.835, 0.861, 0.844 };
-constexpr float pedalPositions[7][6] = {
-    { 0.293f, 0.71f, 0.5f, 0.208f, 0.679f, 0.808f },  { 0.293f, 0.706f, 0.5f, 0.183f, 0.687f, 0.808f },
-    { 0.5f, 0.5f, 0.5f, 0.234f, 0.688f, 0.808f },     { 0.225f, 0.5f, 0.776f, 0.236f, 0.675f, 0.797f },
-    { 0.225f, 0.5f, 0.776f, 0.208f, 0.66f, 0.77f },   { 0.218f, 0.5f, 0.786f, 0.213f, 0.67f, 0.791f },
-    { 0.225f, 0.5f, 0.776f, 0.261f, 0.671f, 0.793f },
-};
-} // namespace
-
-double ampFaceBottomEdge (int face)
-{
-    return faceBottoms[juce::jlimit (0, 11, face)];
-}
-
-float pedalKnobX (int picture, int knob)
-{
-    return pedalPositions[juce::jlimit (0, 6, picture)][juce::jlimit (0, 2, knob)];
-}
-
-float pedalKnobY (int picture)
-{
-    return pedalPositions[juce::jlimit (0, 6, picture)][3];
-}
-
-float pedalFootswitchY (int picture)
-{
-    return pedalPositions[juce::jlimit (0, 6, picture)][5];
 }
 } // namespace editorLayout

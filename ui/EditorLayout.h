@@ -29,37 +29,17 @@ std::vector<Placement> cabinetPlacements();
 // The amp workspace's controls other than the face knobs.
 std::vector<Placement> ampPlacements (bool songMode);
 
-// The knob row on the amp face: `bottomEdge` is the face's lower knob-seat fraction of the
-// 367-pixel face drawn at y = 342.
-int ampKnobRowY (double bottomEdge);
-
-// Knob i of m on the amp face, centres spread evenly from x = 180 to x = 1000.
-juce::Rectangle<int> ampKnob (int i, int m, int rowY);
-
 // The amp-studio voicing switches shown among the five progressive ones, left to right.
 juce::Rectangle<int> voicingToggle (int visibleIndex);
 
-// The pedal board: the canvas width for a number of visible slots, a slot's column, its type
-// box, its picture's left edge for a picture of the given size, a knob, its footswitch and its
-// move buttons (canvas coordinates).
+// The pedal board (canvas coordinates): the canvas width for a number of visible slots, a
+// slot's column, its type box and its move buttons. The knobs and footswitches sit over the
+// pictures by the hardware geometry (pedalVisuals).
 int pedalCanvasWidth (int visibleSlots);
 int pedalColumn (int slot);
 juce::Rectangle<int> pedalTypeBox (int slot);
-int pedalPictureWidth (int pictureWidth, int pictureHeight);
-int pedalPictureLeft (int slot, int drawnWidth);
-juce::Rectangle<int> pedalKnob (int pictureLeft, int drawnWidth, int knobCount, float xFraction,
-                                float yFraction);
-juce::Rectangle<int> pedalFootswitch (int pictureLeft, int drawnWidth, float footswitchFraction);
 juce::Rectangle<int> moveEarlierButton (int slot);
 juce::Rectangle<int> moveLaterButton (int slot);
 
-// The amp faces' lower knob-seat fractions, and the pedal pictures' knob x and y and footswitch y
-// fractions (the hardware drawing's geometry tables).
-double ampFaceBottomEdge (int face);
-float pedalKnobX (int picture, int knob);
-float pedalKnobY (int picture);
-float pedalFootswitchY (int picture);
-
-inline constexpr int pedalPictureHeight = 242;
 inline constexpr int pedalSlotPitch = 286;
 } // namespace editorLayout

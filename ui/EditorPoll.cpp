@@ -9,6 +9,7 @@
 #include "ui/cards/EffectsCard.h"
 #include "ui/cards/LooperCard.h"
 #include "ui/cards/TunerCard.h"
+#include "ui/eq/OutputEQView.h"
 
 #include <cmath>
 
@@ -194,12 +195,9 @@ void FretprintEditor::pollEnabling()
         setEnabledIfChanged (*c, idle);
     for (auto& b : chainButtons)
         setEnabledIfChanged (b, idle);
-    if (outputEqComponent != nullptr)
-    {
-        setEnabledIfChanged (*outputEqComponent, idle);
-        if (outputEqComponent->isVisible())
-            outputEqComponent->repaint();
-    }
+    setEnabledIfChanged (*outputEqView, idle);
+    if (outputEqView->isVisible())
+        outputEqView->repaint();
 
     pollTempo (idle);
     {

@@ -13,6 +13,8 @@
 #include "ui/cards/LooperCard.h"
 #include "ui/cards/ToolCard.h"
 #include "ui/cards/TunerCard.h"
+#include "ui/eq/OutputEQView.h"
+#include "ui/hardware/HardwareGeometry.h"
 
 #include <cmath>
 
@@ -213,8 +215,7 @@ void FretprintEditor::showWorkspace (int requested)
     for (auto& f : eqFaders)
         f.slider.setVisible (w == eqWorkspace);
     resetEqButton.setVisible (w == eqWorkspace);
-    if (outputEqComponent != nullptr)
-        outputEqComponent->setVisible (w == eqWorkspace);
+    outputEqView->setVisible (w == eqWorkspace);
 
     const int learnState = processor.learnState.load();
     const bool capturingNow = learnState == FretprintProcessor::learnStartRequested
@@ -323,14 +324,9 @@ void FretprintEditor::refreshPedalVisualState()
 
 juce::Image FretprintEditor::selectedCabArtwork() const
 {
-    const int model = (int) parameterValueOr ("amp", 0.0f);
-    const auto& fullRig = artwork[fullRigPicture];
-    if (model == 2 || model == 5 || model == 6)
-        return fullRig;
-    static constexpr int pictureOfCabinet[] = { 0, 0, 1, 2, 3 };
-    const int c = juce::jlimit (0, 4, (int) std::nearbyint (parameterValueOr ("cab", 0.0f)));
-    const auto& picture = artwork[(size_t) firstCabinetPicture + (size_t) pictureOfCabinet[c]];
-    return picture.isValid() ? picture : fullRig;
+    return cabVisuals::cabinetPicture ((int) parameterValueOr ("amp", 0.0f), parameterValueOr ("cab", 0.0f),
+                                       &artwork[firstCabinetPicture], cabinetPictureCount,
+                                       artwork[fullRigPicture]);
 }
 
 void FretprintEditor::refreshCustomPresets()
@@ -404,8 +400,7 @@ void FretprintEditor::layOutWorkspace()
     if (w == ampWorkspace)
     {
         const bool heavy = heavyMetalVoice (amp, shownAmpModel, shownAmpVoice);
-        const int face = heavy ? ampFaceCount - 1 : juce::jlimit (0, ampFaceCount - 1, shownAmpModel);
-        const int rowY = editorLayout::ampKnobRowY (editorLayout::ampFaceBottomEdge (face));
+        const int face = heavy ? ampFace::heavyMetalFace : juce::jlimit (0, ampFaceCount - 1, shownAmpModel);
         std::vector<juce::Slider*> knobs;
         if (heavy)
             knobs = { &dials[driveDial].slider,    &ampTightDial.slider,         &dials[bassDial].slider,
@@ -418,7 +413,7 @@ void FretprintEditor::layOutWorkspace()
         const int m = (int) knobs.size();
         for (int i = 0; i < m; ++i)
         {
-            knobs[(size_t) i]->setBounds (editorLayout::ampKnob (i, m, rowY));
+            knobs[(size_t) i]->setBounds (ampFace::knobBounds (face, i, m));
             knobs[(size_t) i]->getProperties().set (lookProperty::ampFaceMount, true);
         }
         for (const auto& placement : editorLayout::ampPlacements (!amp))
@@ -443,21 +438,16 @@ void FretprintEditor::layOutWorkspace()
         for (int slot = 0; slot < pedalSlotTotal; ++slot)
         {
             slotType (slot).box.setBounds (editorLayout::pedalTypeBox (slot));
-            const int type = slotTypeValue (slot);
-            const int picture = juce::jlimit (0, 6, type - 1);
-            const auto& image = artwork[(size_t) firstPedalPicture + (size_t) picture];
-            const int width = editorLayout::pedalPictureWidth (image.getWidth(), image.getHeight());
-            const int left = editorLayout::pedalPictureLeft (slot, width);
+            const int picture = pedalVisuals::pictureIndex (slotTypeValue (slot));
+            const int width = pedalVisuals::drawnWidth (artwork[firstPedalPicture + (size_t) picture]);
             int bound = 0;
             for (int k = 0; k < 3; ++k)
                 if (slotKnob (slot, k).attachment != nullptr)
                     ++bound;
             for (int k = 0; k < bound; ++k)
                 slotKnob (slot, k).slider.setBounds (
-                    editorLayout::pedalKnob (left, width, bound, editorLayout::pedalKnobX (picture, k),
-                                             editorLayout::pedalKnobY (picture)));
-            slotFootswitch (slot).setBounds (
-                editorLayout::pedalFootswitch (left, width, editorLayout::pedalFootswitchY (picture)));
+                    pedalVisuals::knobBounds (slot, picture, width, k, bound));
+            slotFootswitch (slot).setBounds (pedalVisuals::footswitchBounds (slot, picture, width));
             moveEarlierButtons[(size_t) slot].setBounds (editorLayout::moveEarlierButton (slot));
             moveLaterButtons[(size_t) slot].setBounds (editorLayout::moveLaterButton (slot));
         }

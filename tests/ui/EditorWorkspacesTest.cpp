@@ -67,7 +67,9 @@ protected:
     void setMode (bool amp)
     {
         if (processor->ampMode.load() != amp)
+        {
             ASSERT_TRUE (processor->setAmpMode (amp));
+        }
         editor->timerCallback();
     }
 

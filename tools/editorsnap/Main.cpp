@@ -99,6 +99,16 @@ int main (int argc, char** argv)
                 amp ? std::vector<int>{ 3, 1, 2, 4, 5 } : std::vector<int>{ 0, 3 };
             for (int w : workspaces)
             {
+                // The board with a pedal of four kinds, one of them bypassed, so the knobs over
+                // the pictures can be reviewed.
+                if (w == 5)
+                    for (const auto& [id, value] : { std::pair<const char*, float>{ "pedal", 1.0f },
+                                                     { "board2Type", 3.0f },
+                                                     { "board3Type", 6.0f },
+                                                     { "board4Type", 7.0f },
+                                                     { "board3On", 0.0f } })
+                        if (auto* p = processor.parameters.getParameter (id))
+                            p->setValueNotifyingHost (p->convertTo0to1 (value));
                 editor.showWorkspace (w);
                 editor.timerCallback();
                 const auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
