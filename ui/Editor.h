@@ -362,6 +362,8 @@ private:
     std::array<float, 256> correctionShown{};
     std::array<float, 128> liveSpectrum{};
     std::array<float, 2> meterShown{ -100.0f, -100.0f }; // input and output level last painted, dB
+    static constexpr size_t paintedValueCount = 17;
+    std::array<float, paintedValueCount> paintedShown{}; // the processor values the painting read
     bool capturing = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FretprintEditor)

@@ -10,6 +10,7 @@
 #include "ui/cards/LooperCard.h"
 #include "ui/cards/TunerCard.h"
 #include "ui/eq/OutputEQView.h"
+#include "ui/hardware/EditorPaint.h"
 
 #include <cmath>
 
@@ -111,16 +112,44 @@ void FretprintEditor::pollSpectra()
     captureShown = std::move (capture);
     std::copy (curves.begin(), curves.end(), correctionShown.begin());
 
-    // The meters: repaint when either level moved by half a decibel or more.
+    // The spectra and curves are drawn on the match workspace only.
+    if (changed && currentWorkspace == matchWorkspace)
+        repaint();
+
+    // Everything else the painting reads from the processor: repaint when any of it changed.
+    const std::array<float, paintedValueCount> painted{
+        parameterValueOr ("amp", 0.0f),         parameterValueOr ("cab", 0.0f),
+        parameterValueOr ("cabOn", 0.0f),       parameterValueOr ("mode", 0.0f),
+        parameterValueOr ("eq90", 0.0f),        parameterValueOr ("eq250", 0.0f),
+        parameterValueOr ("eq750", 0.0f),       parameterValueOr ("eq2200", 0.0f),
+        parameterValueOr ("eq6500", 0.0f),      (float) processor.ampVoice.load(),
+        processor.ampMode.load() ? 1.0f : 0.0f, processor.matched.load() ? 1.0f : 0.0f,
+        (float) processor.learnState.load(),    (float) processor.captureProgress.load(),
+        processor.captureReadiness.load(),      processor.hostBpm.load(),
+        (float) processor.currentTone.load(),
+    };
+    if (painted != paintedShown)
+    {
+        paintedShown = painted;
+        repaint();
+    }
+
+    // The meters: repaint their own areas when a level moved by half a decibel or more.
     const auto toDb = [] (float peak) { return juce::Decibels::gainToDecibels (peak, -60.0f); };
     const float input = toDb (processor.inputPeak.load()), output = toDb (processor.outputPeak.load());
+    const auto panel = juce::Point<float> ((float) hardware::panelX, (float) hardware::panelY);
+    if (std::abs (input - meterShown[0]) >= 0.5f)
+        repaint (hardware::inputMeterBounds (currentWorkspace)
+                     .translated (panel.x, panel.y)
+                     .getSmallestIntegerContainer()
+                     .expanded (2));
+    if (std::abs (output - meterShown[1]) >= 0.5f)
+        repaint (hardware::outputMeterBounds (currentWorkspace)
+                     .translated (panel.x, panel.y)
+                     .getSmallestIntegerContainer()
+                     .expanded (2));
     if (std::abs (input - meterShown[0]) >= 0.5f || std::abs (output - meterShown[1]) >= 0.5f)
-    {
         meterShown = { input, output };
-        changed = true;
-    }
-    if (changed)
-        repaint();
 }
 
 void FretprintEditor::pollStatus()
