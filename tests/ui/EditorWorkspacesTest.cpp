@@ -2,9 +2,11 @@
 #include "processor/ParameterLayout.h"
 #include "processor/Processor.h"
 #include "ui/Editor.h"
+#include "ui/cards/TunerCard.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace
@@ -324,4 +326,23 @@ TEST_F (EditorFixture, EscapeIsTheOnlyKeyTaken)
 {
     EXPECT_TRUE (editor->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
     EXPECT_FALSE (editor->keyPressed (juce::KeyPress ('a')));
+}
+
+// Outside an audio device the processor's rate is 0: the open tuner reads no note and nothing
+// that is not finite, even with a clear pitch in its ring.
+TEST_F (EditorFixture, TunerOutsideAnAudioDeviceReadsNothing)
+{
+    ASSERT_EQ (processor->getSampleRate(), 0.0);
+    const int n = FretprintProcessor::tunerRingSize;
+    for (int i = 0; i < n; ++i)
+        processor->tunerRing[(size_t) i].store (
+            0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 110.0 * i / 48000.0));
+    processor->tunerWriteIndex.store (0, std::memory_order_release);
+    auto& card = dynamic_cast<FretprintEditor::TunerCard&> (get ("tunerCard"));
+    card.setVisible (true);
+    for (int i = 0; i < 3; ++i)
+        editor->timerCallback();
+    EXPECT_EQ (card.note, -1);
+    EXPECT_TRUE (std::isfinite (card.frequency) && std::isfinite (card.cents));
+    EXPECT_EQ (card.frequency, 0.0f);
 }
