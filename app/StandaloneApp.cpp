@@ -1,4 +1,5 @@
 #include "app/StandaloneApp.h"
+#include "ui/FretprintWindow.h"
 
 #include "app/platform/ApplicationData.h"
 #include "app/platform/MainMenu.h"
@@ -138,11 +139,21 @@ void StrumvaleMacApp::initialise (const juce::String& commandLine)
 
     // Only now, with the processor's mute applied, does the wrapper let the input through.
     holder.getMuteInputValue() = false;
+    // Deliver the change now rather than from the message loop: the window hides the wrapper's
+    // muted-input notice while it is being set up, not after the editor has been fitted (hiding
+    // it later resizes the content and lets the aspect constrainer move the editor off its fit).
+    holder.getMuteInputValue().getValueSource().sendChangeMessage (true);
 
     juce::PopupMenu extras;
     extras.addItem (audioSettingsItem, "Audio Settings...");
     extras.addSeparator();
     strumvalePlatform::setMainMenu (this, window.get(), &extras);
+
+    // The native title bar, the wrapper's muted-input notice and the menu bar each changed the
+    // window's frame and so resized the editor through the window's content, off its fitted
+    // size. Fit the editor again now that the frame is final; the window follows its content.
+    if (auto* editor = dynamic_cast<FretprintWindow*> (holder.processor->getActiveEditor()))
+        editor->refit();
 
     window->setVisible (true);
 

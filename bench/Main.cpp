@@ -18,6 +18,7 @@ void groupCabinet();
 void groupProcessor();
 void groupCatalogue();
 void groupLearn();
+void groupEditor();
 void groupPrepare();
 void groupTone();
 void groupPaint();
@@ -37,6 +38,7 @@ const bench::Group groups[] = {
     { "processor", bench::groupProcessor },
     { "catalogue", bench::groupCatalogue },
     { "learn", bench::groupLearn },
+    { "editor", bench::groupEditor },
     { "prepare", bench::groupPrepare },
     { "tone", bench::groupTone },
     { "paint", bench::groupPaint },

@@ -365,6 +365,19 @@ void FretprintProcessor::refitForStyle()
     finishAnalysis();
 }
 
+void FretprintProcessor::rearmAbandonedReapply (bool fresh)
+{
+    // A re-apply overtaken by a tone load would otherwise leave "Applying ..." standing with no
+    // match: ask the road to re-apply the cached take to the tone now loaded. A cancel posts its
+    // own sentence, and a control change its notice.
+    if (fresh || learnCancel.load() || controlsChangedNotice.load())
+        return;
+    if (cachedTake.load() && !ampMode.load())
+        toneJustLoaded = true;
+    else
+        setStatus ({});
+}
+
 void FretprintProcessor::postControlsChangedNotice()
 {
     if (!controlsChangedNotice.exchange (false))
@@ -434,6 +447,7 @@ bool FretprintProcessor::analyseTake()
     if (abandoned())
     {
         finishAnalysis();
+        rearmAbandonedReapply (fresh);
         return true;
     }
 
@@ -451,6 +465,7 @@ bool FretprintProcessor::analyseTake()
     if (abandoned())
     {
         finishAnalysis();
+        rearmAbandonedReapply (fresh);
         return true;
     }
 

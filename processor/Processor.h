@@ -333,6 +333,8 @@ private:
     // Ends the analysis thread's ownership of the learn state, unless another thread has moved
     // it on meanwhile (a clear followed by a new learn).
     void finishAnalysis() noexcept;
+    // After an abandoned re-apply of the cached take: re-apply it to the tone now loaded.
+    void rearmAbandonedReapply (bool fresh);
 
     // The host play head's tempo when it is positive and finite, else 0.
     float hostTempo() const noexcept;

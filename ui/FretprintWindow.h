@@ -38,6 +38,10 @@ public:
     // Whether a newly fitted scale differs enough from the stored one to re-fit.
     static bool needsRefit (float storedScale, float desired) noexcept;
 
+    // Fits the window to its display again, as at construction. The shell calls it once the
+    // native window exists: changing the frame keeps the outer size and so resizes the editor.
+    void refit() { fit(); }
+
     void paint (juce::Graphics& g) override;
     void resized() override;
 

@@ -1,0 +1,127 @@
+// sveditorsnap OUT_DIR: builds the real editor on a real processor (no audio device, no window)
+// and writes a PNG at scale 1.0 of each workspace in song mode and in the amp studio.
+// sveditorsnap --window OUT_DIR: starts the application as a user does (with the user's HOME),
+// waits for the window to settle and writes it as window.png; prints the editor's size and the
+// tone loaded.
+#include "app/StandaloneApp.h"
+#include "processor/Processor.h"
+#include "ui/Editor.h"
+#include "ui/FretprintWindow.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <iostream>
+
+namespace
+{
+bool writePng (const juce::Image& image, const juce::File& file)
+{
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat png;
+    return out.openedOk() && png.writeImageToStream (image, out);
+}
+
+const char* const workspaceNames[] = { "match", "eq", "effects", "amp", "cabinet", "pedals" };
+
+class SnapshotApp : public StrumvaleMacApp
+{
+protected:
+    void requestQuit() override {}
+};
+
+int firstListedTone()
+{
+    for (int i = 0; i < FretprintProcessor::toneCount(); ++i)
+        if (FretprintProcessor::toneListed (i))
+            return i;
+    return -1;
+}
+
+int snapshotWindow (const juce::File& out)
+{
+    SnapshotApp app;
+    app.initialise ({});
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (2000);
+    auto* window = app.mainWindow();
+    auto* processor = window != nullptr
+                          ? dynamic_cast<FretprintProcessor*> (window->getPluginHolder()->processor.get())
+                          : nullptr;
+    auto* editor =
+        processor != nullptr ? dynamic_cast<FretprintWindow*> (processor->getActiveEditor()) : nullptr;
+    if (editor == nullptr)
+    {
+        std::cerr << "sveditorsnap: the application showed no editor\n";
+        app.shutdown();
+        return 1;
+    }
+    const auto image = window->createComponentSnapshot (window->getLocalBounds(), true, 1.0f);
+    const bool written = writePng (image, out.getChildFile ("window.png"));
+    const int tone = processor->currentTone.load();
+    std::cout << "sveditorsnap: window editor " << editor->getWidth() << "x" << editor->getHeight()
+              << ", tone " << tone << " \"" << FretprintProcessor::displayToneName (tone)
+              << "\", first listed " << firstListedTone() << "\n";
+    app.shutdown();
+    return written ? 0 : 1;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    const bool windowMode = argc == 3 && juce::String (argv[1]) == "--window";
+    if (argc != 2 && !windowMode)
+    {
+        std::cerr << "usage: sveditorsnap [--window] OUT_DIR\n";
+        return 2;
+    }
+    // As in the application: the framework runs the windowing system as a standalone program's.
+    juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* { return nullptr; };
+    const juce::ScopedJuceInitialiser_GUI gui;
+    const juce::File out (juce::File::getCurrentWorkingDirectory().getChildFile (argv[argc - 1]));
+    if (!out.createDirectory())
+    {
+        std::cerr << "sveditorsnap: cannot create " << out.getFullPathName() << "\n";
+        return 1;
+    }
+
+    if (windowMode)
+        return snapshotWindow (out);
+
+    int written = 0;
+    {
+        FretprintProcessor processor;
+        FretprintEditor editor (processor);
+        for (const bool amp : { false, true })
+        {
+            if (processor.ampMode.load() != amp)
+                processor.setAmpMode (amp);
+            const std::vector<int> workspaces =
+                amp ? std::vector<int>{ 3, 1, 2, 4, 5 } : std::vector<int>{ 0, 3 };
+            for (int w : workspaces)
+            {
+                // The board with a pedal of four kinds, one of them bypassed, so the knobs over
+                // the pictures can be reviewed.
+                if (w == 5)
+                    for (const auto& [id, value] : { std::pair<const char*, float>{ "pedal", 1.0f },
+                                                     { "board2Type", 3.0f },
+                                                     { "board3Type", 6.0f },
+                                                     { "board4Type", 7.0f },
+                                                     { "board3On", 0.0f } })
+                        if (auto* p = processor.parameters.getParameter (id))
+                            p->setValueNotifyingHost (p->convertTo0to1 (value));
+                editor.showWorkspace (w);
+                editor.timerCallback();
+                const auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
+                const auto name = juce::String (amp ? "amp-studio-" : "song-") + workspaceNames[w] + ".png";
+                if (!writePng (image, out.getChildFile (name)))
+                {
+                    std::cerr << "sveditorsnap: cannot write " << name << "\n";
+                    return 1;
+                }
+                ++written;
+            }
+        }
+    }
+    std::cout << "sveditorsnap: " << written << " snapshots in " << out.getFullPathName() << "\n";
+    return 0;
+}

@@ -1,0 +1,180 @@
+#include "ui/EditorText.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace customerUI
+{
+juce::String name (const juce::String& text)
+{
+    return text.replace (" (experimental)", "").replace (" research", "");
+}
+
+juce::String status (const juce::String& text)
+{
+    if (text.containsIgnoreCase ("restored"))
+        return "Ready to play.";
+    if (text.containsIgnoreCase ("cached performance"))
+        return "EQ Match applied.";
+    if (text.startsWith ("Matched."))
+        return "EQ Match applied.";
+    if (text.containsIgnoreCase ("play once") || text.containsIgnoreCase ("Play and Learn")
+        || text.containsIgnoreCase ("learn your guitar"))
+        return "Use Learn my guitar to calibrate EQ Match.";
+    return name (text);
+}
+
+juce::String statusLine (const juce::String& processorStatus, bool songMode, bool matchApplied,
+                         const juce::String& currentToneDisplayName)
+{
+    auto s = status (processorStatus);
+    // A sentence about the cached take reads as an applied match only once the match exists;
+    // while it is being applied the processor's own sentence says so.
+    if (s == "EQ Match applied." && !matchApplied)
+        s = name (processorStatus);
+    if (songMode)
+    {
+        if (!matchApplied && s == "Use Learn my guitar to calibrate EQ Match.")
+            return {};
+        const int at = s.indexOf (" selected.");
+        if (at >= 0)
+            s = currentToneDisplayName + s.substring (at);
+    }
+    return s;
+}
+} // namespace customerUI
+
+namespace tempoTools
+{
+juce::String display (double bpm)
+{
+    auto text = juce::String (bpm, 3);
+    if (text.containsChar ('.'))
+    {
+        text = text.trimCharactersAtEnd ("0");
+        text = text.trimCharactersAtEnd (".");
+    }
+    return text;
+}
+} // namespace tempoTools
+
+namespace valueText
+{
+namespace
+{
+juce::String decibels (double v)
+{
+    return juce::String (v, 1) + " dB";
+}
+} // namespace
+
+juce::String text (Format format, double v, bool gateOn)
+{
+    switch (format)
+    {
+        case Format::tenths:
+            return juce::String (v * 10.0, 1);
+        case Format::percent:
+            return juce::String (juce::roundToInt (v * 100.0)) + "%";
+        case Format::decibel:
+            return decibels (v);
+        case Format::gate:
+            return gateOn ? decibels (v) : juce::String ("Off");
+        case Format::semitones:
+        {
+            const int n = (int) std::nearbyint (v);
+            if (n == 0)
+                return "0 st";
+            return (n > 0 ? "+" : "") + juce::String (n) + " st";
+        }
+        case Format::eqGain:
+            return graphicEQFace::gainText (v);
+        case Format::none:
+            break;
+    }
+    return juce::String (v);
+}
+
+double fromText (Format format, const juce::String& typed)
+{
+    const double t = typed.trim().getDoubleValue();
+    switch (format)
+    {
+        case Format::tenths:
+            return t / 10.0;
+        case Format::percent:
+            return t / 100.0;
+        default:
+            return t;
+    }
+}
+
+juce::String pedalKnobText (bool attack, double v)
+{
+    return attack ? juce::String (v, 1) + " ms" : juce::String (v * 10.0, 1);
+}
+
+double pedalKnobFromText (bool attack, const juce::String& typed)
+{
+    const double t = typed.trim().getDoubleValue();
+    return attack ? t : t / 10.0;
+}
+} // namespace valueText
+
+namespace graphicEQFace
+{
+juce::String gainText (double value)
+{
+    const double v = std::abs (value) < 0.05 ? 0.0 : value;
+    return (v > 0.0 ? "+" : "") + juce::String (v, 1) + " dB";
+}
+} // namespace graphicEQFace
+
+namespace songGrouping
+{
+double timeKey (const juce::String& toneName)
+{
+    const int dash = toneName.lastIndexOf (" - ");
+    const auto tail = dash >= 0 ? toneName.substring (dash + 3) : toneName;
+    const int colon = tail.indexOfChar (':');
+    if (colon < 1)
+        return 1.0e9;
+    const auto minutes = tail.substring (0, colon);
+    if (!minutes.containsOnly ("0123456789"))
+        return 1.0e9;
+    return minutes.getDoubleValue() * 60.0 + tail.substring (colon + 1).getDoubleValue();
+}
+
+Songs group (int count, const std::function<bool (int)>& listed,
+             const std::function<juce::String (int)>& songKey,
+             const std::function<juce::String (int)>& toneName)
+{
+    Songs songs;
+    for (int i = 0; i < count; ++i)
+    {
+        if (!listed (i))
+            continue;
+        const auto key = songKey (i);
+        const auto found = std::find (songs.names.begin(), songs.names.end(), key);
+        size_t index = (size_t) std::distance (songs.names.begin(), found);
+        if (found == songs.names.end())
+        {
+            songs.names.push_back (key);
+            songs.tones.emplace_back();
+        }
+        songs.tones[index].push_back (i);
+    }
+    for (auto& list : songs.tones)
+    {
+        std::vector<std::pair<double, int>> keyed;
+        keyed.reserve (list.size());
+        for (int tone : list)
+            keyed.emplace_back (timeKey (toneName (tone)), tone);
+        std::stable_sort (keyed.begin(), keyed.end(),
+                          [] (const auto& a, const auto& b) { return a.first < b.first; });
+        for (size_t k = 0; k < list.size(); ++k)
+            list[k] = keyed[k].second;
+    }
+    return songs;
+}
+} // namespace songGrouping
