@@ -18,6 +18,7 @@ void groupCabinet();
 void groupProcessor();
 void groupCatalogue();
 void groupLearn();
+void groupLibrary();
 } // namespace bench
 
 namespace
@@ -34,6 +35,7 @@ const bench::Group groups[] = {
     { "processor", bench::groupProcessor },
     { "catalogue", bench::groupCatalogue },
     { "learn", bench::groupLearn },
+    { "library", bench::groupLibrary },
 };
 } // namespace
 
