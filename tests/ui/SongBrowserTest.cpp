@@ -18,10 +18,11 @@ struct BrowserFixture : ::testing::Test
 {
     BrowserFixture() { owner.setSize (1660, 1040); }
 
-    std::unique_ptr<Browser> open()
+    std::unique_ptr<Browser> open (juce::Component* editor = nullptr)
     {
-        return std::make_unique<Browser> (
-            Browser::Context{ processor, songs(), state, &owner, [this] (int tone) { loaded.add (tone); } });
+        return std::make_unique<Browser> (Browser::Context{ processor, songs(), state,
+                                                            editor == nullptr ? &owner : editor,
+                                                            [this] (int tone) { loaded.add (tone); } });
     }
 
     static int indexOf (const Browser& b, Browser::Row row)
@@ -285,4 +286,18 @@ TEST_F (BrowserFixture, ShowChooseAndDismiss)
     EXPECT_EQ (loaded, juce::Array<int>{ group[0] });
     EXPECT_EQ (safe.getComponent(), nullptr); // the box deleted itself and the browser
     EXPECT_TRUE (state.valid);
+}
+
+// Once the editor is gone the browser neither loads nor writes the editor's saved view.
+TEST_F (BrowserFixture, DoesNothingOnceTheEditorIsGone)
+{
+    auto editor = std::make_unique<juce::Component>();
+    auto browser = open (editor.get());
+    ASSERT_GE (browser->list.getSelectedRow(), 0);
+    editor.reset();
+    browser->choose();
+    browser->filter (false);
+    browser.reset();
+    EXPECT_TRUE (loaded.isEmpty());
+    EXPECT_FALSE (state.valid);
 }

@@ -93,7 +93,7 @@ Browser::Browser (Context c)
 
 Browser::~Browser()
 {
-    saveView();
+    saveView(); // closing the call-out in any way keeps the view
     list.setModel (nullptr);
     for (auto* button : { &loadButton, &allButton, &favoritesButton })
         button->setLookAndFeel (nullptr);
@@ -243,6 +243,8 @@ void Browser::choose()
 
 void Browser::saveView()
 {
+    if (!alive())
+        return; // the saved state belongs to the editor, which is gone
     auto& saved = context.state;
     saved.valid = true;
     saved.favoritesOnly = favoritesOnly;
