@@ -195,3 +195,29 @@ TEST (SongKeys, EveryLibrarySongHasAKey)
                    juce::String ("Not verified"))
             << label;
 }
+
+#include "ui/library/SongParts.h"
+
+// The "Song part" box lists the current song's tones and follows the tone only when it changes.
+TEST (SongParts, FollowsTheCurrentTone)
+{
+    const int song = libraryTest::songWithTones (3);
+    const auto& group = songs().tones[static_cast<size_t> (song)];
+    juce::ComboBox box;
+    int shown = -1;
+    ASSERT_TRUE (songParts::fill (box, songs(), group[2], shown));
+    EXPECT_EQ (shown, group[2]);
+    ASSERT_EQ (box.getNumItems(), static_cast<int> (group.size()));
+    for (int i = 0; i < box.getNumItems(); ++i)
+    {
+        EXPECT_EQ (box.getItemId (i), group[static_cast<size_t> (i)] + 1);
+        EXPECT_EQ (box.getItemText (i), FretprintProcessor::displayToneName (group[static_cast<size_t> (i)]));
+    }
+    EXPECT_EQ (box.getSelectedId(), group[2] + 1);
+    EXPECT_EQ (songParts::toneForItem (box.getSelectedId()), group[2]);
+    EXPECT_EQ (songParts::toneForItem (0), -1);
+
+    box.setSelectedId (group[0] + 1, juce::dontSendNotification);
+    EXPECT_FALSE (songParts::fill (box, songs(), group[2], shown)); // same tone: left alone
+    EXPECT_EQ (box.getSelectedId(), group[0] + 1);
+}
