@@ -18,6 +18,7 @@ void groupCabinet();
 void groupProcessor();
 void groupCatalogue();
 void groupLearn();
+void groupPrepare();
 void groupLibrary();
 } // namespace bench
 
@@ -35,6 +36,7 @@ const bench::Group groups[] = {
     { "processor", bench::groupProcessor },
     { "catalogue", bench::groupCatalogue },
     { "learn", bench::groupLearn },
+    { "prepare", bench::groupPrepare },
     { "library", bench::groupLibrary },
 };
 } // namespace

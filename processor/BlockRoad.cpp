@@ -43,6 +43,7 @@ float peakOf (const juce::AudioBuffer<float>& buffer, int channels, int start, i
 void FretprintProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     juce::ignoreUnused (midi);
+    playedSincePrepare.store (true, std::memory_order_relaxed);
 
     if (inputMuted.load() && !buffer.hasBeenCleared())
         buffer.clear();

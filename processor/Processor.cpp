@@ -6,6 +6,8 @@
 #include "processor/ToneRecord.h"
 #include "ui/FretprintWindow.h"
 
+#include <thread>
+
 namespace
 {
 const juce::String initialStatus = "Choose a tone, then play once to calibrate this session.";
@@ -78,13 +80,26 @@ void FretprintProcessor::prepareToPlay (double newSampleRate, int maximumBlockSi
     metronomeRestart = false;
     levelTrimValid = false;
 
+    // The analysis thread leaves within microseconds of being told when it is idle, but
+    // stopThread looks only every 2 ms: watch for it closely first, so that a quick prepare
+    // stays quick.
+    signalThreadShouldExit();
+    notify();
+    const double giveUpAt = juce::Time::getMillisecondCounterHiRes() + 5.0;
+    while (isThreadRunning() && juce::Time::getMillisecondCounterHiRes() < giveUpAt)
+        std::this_thread::yield();
     stopThread (-1);
 
-    sampleRate = fs;
     blockSize = juce::jmax (minimumBlockSize, maximumBlockSize);
-    workBuffer.setSize (2, blockSize);
+    const bool remake = fs != sampleRate || blockSize > preparedCapacity || playedSincePrepare.load();
+    if (remake)
+    {
+        sampleRate = fs;
+        preparedCapacity = blockSize;
+    }
+    // Same sizes keep their memory, and clearing a buffer nothing wrote to since is free.
+    workBuffer.setSize (2, preparedCapacity);
     workBuffer.clear();
-
     captureBuffer.setSize (2, (int) (fs * 60.0) + 1);
     captureBuffer.clear();
     captureWritePosition = 0;
@@ -96,19 +111,21 @@ void FretprintProcessor::prepareToPlay (double newSampleRate, int maximumBlockSi
     cachedTake = false;
     matched = false;
 
-    engine.prepare (fs, blockSize);
-    pedalBoard.prepare (fs, blockSize, false);
-    rigs->prepare (fs, blockSize, false);
-    analysisRigs->prepare (fs, blockSize, false);
+    if (remake)
+    {
+        engine.prepare (fs, preparedCapacity);
+        pedalBoard.prepare (fs, preparedCapacity, false);
+        rigs->prepare (fs, preparedCapacity, false);
+        analysisRigs->prepare (fs, preparedCapacity, false);
+        shifter.prepare (fs);
+        synth.prepare (fs);
+    }
 
     lastSignature = toneSignature (settings());
 
     setLatencySamples (engine.latencySamples());
 
-    shifter.prepare (fs);
     shifterActive = false;
-    synth.prepare (fs);
-
     looperBuffer.setSize (2, (int) (fs * 60.0));
     looperBuffer.clear();
     looperState = looperIdle;
@@ -116,6 +133,7 @@ void FretprintProcessor::prepareToPlay (double newSampleRate, int maximumBlockSi
     looperLength = 0;
     looperPosition = 0;
 
+    playedSincePrepare = false;
     startThread();
 }
 
@@ -263,5 +281,12 @@ juce::String FretprintProcessor::ampVoiceName (int index)
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
-    return new FretprintProcessor (juce::File());
+    // The standalone wrapper opens the audio device before it hands the processor to its player,
+    // and the player prepares the processor while holding the lock its audio callback takes: a
+    // first preparation there (the captures' warm-up, the microphone grid, every buffer) would
+    // stall the running device for tens of milliseconds. Preparing here, before any device runs,
+    // makes that later prepare at the usual rate a quick reset.
+    auto* processor = new FretprintProcessor (juce::File());
+    processor->prepareToPlay (FretprintProcessor::fallbackSampleRate, FretprintProcessor::warmUpBlockSize);
+    return processor;
 }

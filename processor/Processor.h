@@ -93,6 +93,10 @@ public:
     // The reset point for a new device, rate or block size (message thread). A rate that is not
     // positive is taken as 48000 Hz, a block under 32 samples as 32.
     void prepareToPlay (double sampleRate, int maximumBlockSize) override;
+
+    // The block size the standalone shell prepares a new processor for before the audio device
+    // opens, so that the device's own prepare at that rate (with blocks up to this size) is quick.
+    static constexpr int warmUpBlockSize = 2048;
     void releaseResources() override;
     // The block road (audio thread): input selection, learn capture, tuner feed, transpose,
     // one of the three rigs, the post stage, the looper and the metronome, the meters.
@@ -235,6 +239,13 @@ public:
 
     // The neural-rig banks of the audio thread and of the analysis thread, both with all rigs.
     std::unique_ptr<fpAudio::FactoryRigs> rigs, analysisRigs;
+
+    // Whether the audio thread has run a block since the last prepare. A prepare at the same rate
+    // for blocks no longer than before, with nothing played since, finds every engine, bank and
+    // buffer exactly as a new preparation would leave it, and skips re-making them: the host holds
+    // its audio callback lock across prepareToPlay, so that prepare must not take long.
+    std::atomic<bool> playedSincePrepare{ true };
+    int preparedCapacity = 0; // the block size the engines were last made for; 0 before any
 
     juce::AudioBuffer<float> workBuffer;    // one sub-block of the live road, 2 channels
     juce::AudioBuffer<float> captureBuffer; // the learn capture: 2 channels of rate x 60 + 1

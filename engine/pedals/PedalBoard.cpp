@@ -54,6 +54,7 @@ void PedalBoard::prepare (double newSampleRate, int blockSize, bool reuseWarmedS
                 f = Biquad{};
         st.previousType = -1;
         st.firstBlock = true;
+        st.freshlyPrepared = true;
     }
 }
 
@@ -83,9 +84,12 @@ void PedalBoard::processSlot (Stage& st, const PedalSlotSettings& s, juce::Audio
     // 1. A new type starts clean: its captures at their warmed state (not cold, which would
     //    bring back the start-up transient the warm-up exists to prevent), the compressor, the
     //    octave shifters and every filter cleared.
+    //    Right after prepare the captures already are at their warmed state; restoring them
+    //    again would copy every model's state on the audio thread for nothing.
     if (type != st.previousType)
     {
-        st.rigs.restoreWarmedPedals();
+        if (!st.freshlyPrepared)
+            st.rigs.restoreWarmedPedals();
         st.compressor.reset();
         st.octave.reset();
         for (auto* filters : { &st.lowPeak, &st.highPeak, &st.tightHighPass, &st.wahPeak })
@@ -94,6 +98,7 @@ void PedalBoard::processSlot (Stage& st, const PedalSlotSettings& s, juce::Audio
         st.previousType = type;
         st.firstBlock = true;
     }
+    st.freshlyPrepared = false;
 
     // 2. Targets; the first block after a type change or prepare starts on them.
     st.wet.setTarget (type > 0 && s.on ? 1.0f : 0.0f);

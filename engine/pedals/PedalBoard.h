@@ -39,6 +39,7 @@ public:
         Ramp wet, driveGain, levelGain, tone, tightness, compression, attack, position;
         int previousType = -1;
         bool firstBlock = true;
+        bool freshlyPrepared = false; // prepared and not run since: captures warmed, state clear
     };
 
     // Stages whose banks load the embedded captures.

@@ -1,6 +1,8 @@
 #include "processor/Processor.h"
 #include "tests/processor/RoadKit.h"
 
+#include "tests/support/TestSignals.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -104,16 +106,64 @@ TEST (Processor, PrepareSettlesRateAndBlock)
         EXPECT_EQ (p.captureBuffer.getNumChannels(), 2);
         EXPECT_EQ (p.looperBuffer.getNumChannels(), 2);
         EXPECT_TRUE (p.isThreadRunning());
-        // The engine and the rig banks are prepared for the same rate and block, and the
+        // The engine and the rig banks are prepared for the same rate and for blocks of at
+        // least that size (a prepare with nothing played since keeps larger engines), and the
         // processor reports the engine's oversampling latency.
         EXPECT_DOUBLE_EQ (p.engine.sampleRate(), c.preparedRate);
-        EXPECT_EQ (p.engine.maximumBlockSize(), c.preparedBlock);
-        EXPECT_EQ (p.rigs->preparedBlockSize(), c.preparedBlock);
-        EXPECT_EQ (p.analysisRigs->preparedBlockSize(), c.preparedBlock);
+        EXPECT_GE (p.engine.maximumBlockSize(), c.preparedBlock);
+        EXPECT_EQ (p.rigs->preparedBlockSize(), p.engine.maximumBlockSize());
+        EXPECT_EQ (p.analysisRigs->preparedBlockSize(), p.engine.maximumBlockSize());
         EXPECT_GT (p.engine.latencySamples(), 0);
         EXPECT_EQ (p.getLatencySamples(), p.engine.latencySamples());
         EXPECT_FALSE (p.shifterActive);
     }
+}
+
+// A processor prepared once for large blocks and then, with nothing played, for the device's
+// small blocks plays exactly what a processor prepared only for the small blocks plays, before
+// and after a further prepare.
+TEST (Processor, RepeatedPrepareKeepsTheSound)
+{
+    const auto input = testSignals::pinkNoise (2, 48000, 0.1f, 3);
+    auto render = [&] (FretprintProcessor& p)
+    {
+        juce::AudioBuffer<float> out (2, input.getNumSamples());
+        juce::MidiBuffer midi;
+        for (int start = 0; start < input.getNumSamples(); start += 128)
+        {
+            juce::AudioBuffer<float> block (2, 128);
+            for (int ch = 0; ch < 2; ++ch)
+                block.copyFrom (ch, 0, input, ch, start, 128);
+            p.processBlock (block, midi);
+            for (int ch = 0; ch < 2; ++ch)
+                out.copyFrom (ch, start, block, ch, 0, 128);
+        }
+        return out;
+    };
+    auto differs = [] (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+    {
+        float most = 0.0f;
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < a.getNumSamples(); ++i)
+                most = std::max (most, std::abs (a.getSample (ch, i) - b.getSample (ch, i)));
+        return most;
+    };
+
+    FretprintProcessor once;
+    once.prepareToPlay (48000.0, 128);
+    const auto reference = render (once);
+    ASSERT_GT (reference.getMagnitude (0, reference.getNumSamples()), 0.0f);
+
+    FretprintProcessor warmed;
+    warmed.prepareToPlay (48000.0, FretprintProcessor::warmUpBlockSize);
+    warmed.prepareToPlay (48000.0, 128);
+    EXPECT_EQ (warmed.preparedBlockSize(), 128);
+    EXPECT_EQ (differs (render (warmed), reference), 0.0f);
+
+    // After playing, a prepare makes everything again, for the larger blocks it was made for.
+    once.prepareToPlay (48000.0, 128);
+    warmed.prepareToPlay (48000.0, 128);
+    EXPECT_EQ (differs (render (warmed), render (once)), 0.0f);
 }
 
 // prepareToPlay is a reset point: whatever learn, match or loop was there is gone.
