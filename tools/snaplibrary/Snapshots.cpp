@@ -1,8 +1,10 @@
 #include "tools/snaplibrary/Snapshots.h"
 
 #include "processor/Processor.h"
+#include "ui/cards/AccountCard.h"
 #include "ui/library/LibrarySidebar.h"
 #include "ui/library/SongBrowser.h"
+#include "ui/setup/SetupCard.h"
 
 namespace snapshots
 {
@@ -82,6 +84,74 @@ int browserSnapshots (FretprintProcessor& processor, const toneLibrary::SongList
     }
     return written;
 }
+// The guide's steps as a first-time user meets them: muted on step 1, then a level.
+int setupSnapshots (FretprintProcessor& processor, const juce::File& folder)
+{
+    int written = 0;
+    auto& hooks = processor.audioSetupActions;
+    processor.inputMuted.store (true);
+    hooks.showAudioSettings = [] {};
+    hooks.isInputMuted = [&processor] { return processor.inputMuted.load(); };
+    hooks.setInputMuted = [&processor] (bool m) { processor.inputMuted.store (m); };
+
+    juce::TemporaryFile marker;
+    FretprintEditor::SetupCard card;
+    card.setBounds (220, 170, 740, 470);
+    card.marker = marker.getFile();
+    card.initialise (processor);
+    card.open();
+    written += write (card, folder, "setup-step1-connect") ? 1 : 0;
+    card.step = 1;
+    card.refresh();
+    written += write (card, folder, "setup-step2-muted") ? 1 : 0;
+    processor.inputMuted.store (false);
+    processor.inputPeak.store (0.1f);
+    card.refresh();
+    written += write (card, folder, "setup-step2-level") ? 1 : 0;
+    processor.inputPeak.store (0.995f);
+    card.refresh();
+    written += write (card, folder, "setup-step2-clipping") ? 1 : 0;
+    card.step = 2;
+    card.refresh();
+    written += write (card, folder, "setup-step3-learn") ? 1 : 0;
+    processor.inputPeak.store (0.0f);
+
+    hooks = {};
+    card.open();
+    written += write (card, folder, "setup-step1-in-a-host") ? 1 : 0;
+    return written;
+}
+
+// The account card for each kind of snapshot the connection hands it.
+int accountSnapshots (FretprintProcessor& processor, const juce::File& folder)
+{
+    int written = 0;
+    FretprintEditor::AccountCard card;
+    card.setBounds (24, 158, 1132, 596);
+    card.initialise (processor.cloud);
+
+    strumvaleCloud::Connection::State state;
+    card.showState (state);
+    written += write (card, folder, "account-signed-out") ? 1 : 0;
+
+    state.busy = state.signInPending = state.cloudConnected = true;
+    card.showState (state);
+    written += write (card, folder, "account-signing-in") ? 1 : 0;
+
+    state.busy = state.signInPending = false;
+    state.signedIn = true;
+    state.accountEmail = "player@example.com";
+    state.accountMessage = "Signed in.";
+    card.showState (state);
+    written += write (card, folder, "account-signed-in") ? 1 : 0;
+
+    state.signedIn = false;
+    state.accountEmail.clear();
+    state.accountMessage = "Google sign-in was declined.";
+    card.showState (state);
+    written += write (card, folder, "account-declined") ? 1 : 0;
+    return written;
+}
 } // namespace
 
 int writeAll (FretprintProcessor& processor, const juce::File& folder)
@@ -103,6 +173,8 @@ int writeAll (FretprintProcessor& processor, const juce::File& folder)
 
     int written = sidebarSnapshots (processor, songs, folder);
     written += browserSnapshots (processor, songs, folder);
+    written += setupSnapshots (processor, folder);
+    written += accountSnapshots (processor, folder);
     return written;
 }
 
