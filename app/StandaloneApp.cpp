@@ -2,7 +2,10 @@
 
 #include "app/platform/ApplicationData.h"
 #include "app/platform/MainMenu.h"
+#include "app/platform/SettingsFile.h"
 #include "processor/Processor.h"
+
+#include "engine/core/JsonText.h"
 
 #include <iostream>
 
@@ -69,21 +72,32 @@ StrumvaleMacApp::~StrumvaleMacApp() = default;
 void StrumvaleMacApp::initialise (const juce::String& commandLine)
 {
     const bool verify = isVerifyCommandLine (commandLine);
+    const bool headless = juce::Desktop::getInstance().getDisplays().displays.isEmpty();
 
-    if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+    // Before the framework loads the settings file: a damaged one is set aside (kept as ".bad")
+    // and the program starts with defaults. The self-check uses no settings, so leaves it alone.
+    strumvalePlatform::SettingsFileCheck settingsCheck;
+    if (headless || !verify)
+        settingsCheck = strumvalePlatform::setAsideUnreadableSettingsFile (
+            properties.getStorageParameters().getDefaultFile());
+
+    if (headless)
     {
         // No display: audio only, with the user's settings; nothing else applies.
-        auto* file = properties.getUserSettings();
+        auto* file = settingsCheck.usable ? properties.getUserSettings() : nullptr;
         headlessHolder = std::make_unique<juce::StandalonePluginHolder> (
-            file->isValidFile() ? file : nullptr, false, juce::String(), nullptr,
+            file != nullptr && file->isValidFile() ? file : nullptr, false, juce::String(), nullptr,
             juce::Array<juce::StandalonePluginHolder::PluginInOuts>(), false);
+        if (auto* p = dynamic_cast<FretprintProcessor*> (headlessHolder->processor.get());
+            p != nullptr && settingsCheck.notice.isNotEmpty())
+            p->setStatus (settingsCheck.notice);
         return;
     }
 
     // The self-check runs without any settings; a settings file that cannot be read is not used
     // (and so never overwritten).
     userSettings = nullptr;
-    if (!verify)
+    if (!verify && settingsCheck.usable)
     {
         auto* file = properties.getUserSettings();
         if (file != nullptr && file->isValidFile())
@@ -115,6 +129,9 @@ void StrumvaleMacApp::initialise (const juce::String& commandLine)
 
     auto& holder = holderOf (*window);
     bindProcessor (muted);
+    // Said once, where the user looks: the editor's status line.
+    if (processor != nullptr && settingsCheck.notice.isNotEmpty())
+        processor->setStatus (settingsCheck.notice);
     if (processor != nullptr)
         holder.getMuteInputValue().addListener (this);
 
@@ -129,7 +146,7 @@ void StrumvaleMacApp::initialise (const juce::String& commandLine)
     window->setVisible (true);
 
     if (verify)
-        juce::Timer::callAfterDelay (selfCheckDelayMs, [this] { runSelfCheck(); });
+        selfCheckCall.callAfter (selfCheckDelayMs, [this] { runSelfCheck(); });
 }
 
 bool StrumvaleMacApp::isVerifyCommandLine (const juce::String& commandLine)
@@ -191,7 +208,7 @@ void StrumvaleMacApp::systemRequestedQuit()
         headlessHolder->savePluginState();
 
     if (auto* modal = juce::ModalComponentManager::getInstance(); modal->cancelAllModalComponents())
-        juce::Timer::callAfterDelay (quitRetryMs, [this] { systemRequestedQuit(); });
+        quitRetryCall.callAfter (quitRetryMs, [this] { systemRequestedQuit(); });
     else
         requestQuit();
 }
@@ -203,6 +220,8 @@ void StrumvaleMacApp::requestQuit()
 
 void StrumvaleMacApp::shutdown()
 {
+    selfCheckCall.stopTimer();
+    quitRetryCall.stopTimer();
     strumvalePlatform::setMainMenu (nullptr, window.get(), nullptr);
     if (window != nullptr)
         holderOf (*window).getMuteInputValue().removeListener (this);
@@ -249,7 +268,7 @@ void StrumvaleMacApp::menuItemSelected (int itemId, int)
             holder.showAudioSettingsDialog();
             break;
         case saveStateItem:
-            holder.askUserToSaveState ({});
+            askUserToSaveState();
             break;
         case loadStateItem:
             holder.askUserToLoadState ({});
@@ -275,6 +294,59 @@ void StrumvaleMacApp::resetToDefaultState()
     processor = nullptr; // deleted by the reset
     window->resetToDefaultState();
     bindProcessor (muted);
+}
+
+juce::Result StrumvaleMacApp::saveStateFile (juce::AudioProcessor& processor, const juce::File& file)
+{
+    const auto failure = juce::Result::fail ("Could not save the state to " + file.getFullPathName()
+                                             + ". The file was left as it was.");
+    if (file.isDirectory())
+        return failure;
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+    // A zero-byte write would delete the target; a document that does not parse would replace a
+    // good one with one that restores nothing.
+    juce::String error;
+    if (state.isEmpty()
+        || !fpAudio::parseBoundedJson (
+                juce::String::fromUTF8 (static_cast<const char*> (state.getData()), (int) state.getSize()),
+                error)
+                .isObject())
+        return failure;
+
+    juce::TemporaryFile temporary (file);
+    {
+        juce::FileOutputStream out (temporary.getFile());
+        if (!out.openedOk() || !out.write (state.getData(), state.getSize()))
+            return failure;
+        out.flush();
+        if (out.getStatus().failed())
+            return failure;
+    }
+    return temporary.overwriteTargetFileWithTemporary() ? juce::Result::ok() : failure;
+}
+
+void StrumvaleMacApp::askUserToSaveState()
+{
+    auto& holder = holderOf (*window);
+    stateChooser = std::make_unique<juce::FileChooser> ("Save current state", holder.getLastFile(), "*");
+    const auto flags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                       | juce::FileBrowserComponent::warnAboutOverwriting;
+    stateChooser->launchAsync (flags,
+                               [this] (const juce::FileChooser& chooser)
+                               {
+                                   if (chooser.getResult() == juce::File() || window == nullptr)
+                                       return;
+                                   auto& h = holderOf (*window);
+                                   h.setLastFile (chooser);
+                                   if (h.processor == nullptr)
+                                       return;
+                                   const auto saved = saveStateFile (*h.processor, chooser.getResult());
+                                   if (saved.failed())
+                                       juce::AlertWindow::showMessageBoxAsync (
+                                           juce::MessageBoxIconType::WarningIcon, "Error whilst saving",
+                                           saved.getErrorMessage());
+                               });
 }
 
 bool StrumvaleMacApp::windowPassesSelfCheck() const

@@ -7,6 +7,7 @@
 
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 
+#include <functional>
 #include <memory>
 
 class FretprintProcessor;
@@ -69,14 +70,46 @@ public:
     // The self-check's verdict on the current window (true = pass).
     bool windowPassesSelfCheck() const;
 
+    // Writes the processor's state into `file` through a temporary file that then replaces it.
+    // A state that is empty or not a whole JSON document is never written; on any failure the
+    // file is left as it was and the result says so.
+    static juce::Result saveStateFile (juce::AudioProcessor& processor, const juce::File& file);
+
 protected:
     // Ends the message loop (the framework's quit); tests observe it instead.
     virtual void requestQuit();
 
 private:
+    // A call made once after a delay, owned by the application so that quitting before it is
+    // due cancels it (a self-deleting timer holding `this` would leak or call a dead object).
+    class DelayedCall : private juce::Timer
+    {
+    public:
+        ~DelayedCall() override { stopTimer(); }
+        void callAfter (int milliseconds, std::function<void()> f)
+        {
+            call = std::move (f);
+            startTimer (milliseconds);
+        }
+        using juce::Timer::stopTimer;
+
+    private:
+        std::function<void()> call;
+        void timerCallback() override
+        {
+            stopTimer();
+            auto f = std::move (call); // the call may schedule the next one
+            if (f)
+                f();
+        }
+    };
+
     void bindProcessor (bool muted);
     void resetToDefaultState();
     void runSelfCheck();
+    // "Save current state...": the wrapper's file chooser (remembering "lastStateFile"), then
+    // saveStateFile, with a warning when it fails.
+    void askUserToSaveState();
 
     FretprintProcessor* processor = nullptr;
     bool persistMute = false;
@@ -85,6 +118,8 @@ private:
     std::unique_ptr<StrumvaleMacWindow> window;
     std::unique_ptr<juce::StandalonePluginHolder> headlessHolder;
     bool hideOptionsButton = true;
+    DelayedCall selfCheckCall, quitRetryCall;
+    std::unique_ptr<juce::FileChooser> stateChooser;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StrumvaleMacApp)
 };

@@ -19,6 +19,7 @@ void groupProcessor();
 void groupCatalogue();
 void groupLearn();
 void groupPrepare();
+void groupTone();
 void groupLibrary();
 } // namespace bench
 
@@ -37,6 +38,7 @@ const bench::Group groups[] = {
     { "catalogue", bench::groupCatalogue },
     { "learn", bench::groupLearn },
     { "prepare", bench::groupPrepare },
+    { "tone", bench::groupTone },
     { "library", bench::groupLibrary },
 };
 } // namespace

@@ -1,7 +1,7 @@
 #include "processor/Favorites.h"
 
 #include "app/platform/ApplicationData.h"
-#include "engine/core/JsonText.h"
+#include "engine/core/BoundedFile.h"
 
 namespace toneLibrary
 {
@@ -58,13 +58,15 @@ bool Favorites::read (juce::StringArray& into)
     if (!file.exists())
         return true;
 
+    // A folder, device or FIFO in the file's place, an oversized or deeply nested file: refused
+    // before anything is parsed, and never overwritten.
     juce::String why;
-    const auto root = file.existsAsFile()
-                          ? fpAudio::parseBoundedJson (file.loadFileAsString(), why, maxFileBytes)
-                          : juce::var();
+    const auto root = fpAudio::readBoundedJsonFile (file, why, maxFileBytes);
     const auto version = root.getProperty ("version", {});
     const auto* tones = root.getProperty ("tones", {}).getArray();
-    if (!root.isObject() || !isNumber (version) || static_cast<int> (version) != 1 || tones == nullptr)
+    // Compared as a double: a cast of a huge or fractional value to int would be undefined or
+    // would truncate 1.5 to 1.
+    if (!root.isObject() || !isNumber (version) || static_cast<double> (version) != 1.0 || tones == nullptr)
     {
         lastError = unreadableMessage;
         return false;

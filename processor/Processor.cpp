@@ -42,7 +42,7 @@ FretprintProcessor::FretprintProcessor (const juce::File& favouritesFile)
     rigs = std::make_unique<fpAudio::FactoryRigs> (false);
     analysisRigs = std::make_unique<fpAudio::FactoryRigs> (false);
 
-    // Loading the first listed tone (loadTone) plugs in here once tone loading lands.
+    loadFactory();
 
     startThread();
 
@@ -140,18 +140,6 @@ void FretprintProcessor::prepareToPlay (double newSampleRate, int maximumBlockSi
 void FretprintProcessor::releaseResources()
 {
     learnCancel = true;
-}
-
-void FretprintProcessor::getStateInformation (juce::MemoryBlock& destination)
-{
-    // The saved-state document is written here once it lands; until then there is no state.
-    destination.reset();
-}
-
-void FretprintProcessor::setStateInformation (const void* data, int sizeInBytes)
-{
-    // The saved-state document is read here once it lands.
-    juce::ignoreUnused (data, sizeInBytes);
 }
 
 void FretprintProcessor::setStatus (const juce::String& text)

@@ -14,6 +14,7 @@
 #include "processor/Favorites.h"
 #include "processor/LevelMeasure.h"
 #include "processor/SettingsSnapshot.h"
+#include "processor/ToneRecipes.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -149,6 +150,42 @@ public:
     void loadFactory();
     static juce::String ampModelName (int index);
     static juce::String ampVoiceName (int index);
+
+    // Loading a tone (message thread): the catalogue record's rig, refined by the effect table,
+    // the synth presets, the approved recipe and the family recipes, then the status sentence.
+    // Refused silently while a learn runs or in amp mode.
+    void loadTone (int index);
+    // A deep copy of the approved parameter object of tone `index`, or a void var.
+    juce::var approvedToneRecipe (int index) const;
+    // A copy of the recipe bank's entry i, or a void var outside the entries.
+    juce::var auditionEntry (int i) const;
+    // Whether bank entry i may be used: not withdrawn, matching the catalogue, valid recipes.
+    bool auditionAvailable (int i) const;
+    // The parsed recipe documents (the embedded ones unless useToneRecipes gave others).
+    const toneLibrary::ToneRecipes& bank() const;
+    // Makes the processor read `recipes` instead of the embedded documents; it must outlive the
+    // processor or the next call. For tests and tools that check fixtures.
+    void useToneRecipes (const toneLibrary::ToneRecipes& recipes);
+
+    // Sound sets and amp voices (message thread). A sound-parameter object maps the id of every
+    // parameter but the input, routing, tempo and metronome settings to its real value.
+    juce::var soundParameters() const;
+    void applyParameters (const juce::var& sound);
+    // Switches between song mode (false) and amp mode (true), exchanging the sound sets; false
+    // while a learn runs.
+    bool setAmpMode (bool on);
+    void selectAmpVoice (int voice);
+    void selectAmpModel (int model); // 0..8, or 101 for the Heavy Metal voice
+    void movePedal (int fromSlot, int toSlot);
+
+    // Custom amp presets (message thread). An empty folder means customPresetFolder().
+    static juce::File customPresetFolder();
+    juce::Array<juce::File> customPresetFiles (const juce::File& folder) const;
+    juce::Result saveCustomPreset (const juce::String& name, const juce::File& folder);
+    juce::Result loadCustomPreset (const juce::File& file);
+
+    // The saved-state document (version 4) that getStateInformation writes.
+    juce::var presetDocument() const;
 
     // The learn-and-match workflow (message thread). `learn` arms a capture, or with a take
     // already recording ends it (the second click); nothing in amp mode or while a take is
@@ -316,6 +353,13 @@ private:
     // The sentence an audio-thread post displaced, released by the next setStatus or status
     // on another thread. Guarded by `lock`.
     mutable juce::String retiredStatus;
+
+    // Song mode: reloads tones 187 and 189 when the restored values left their amp on the
+    // wrong channel, as switching back to song mode and restoring the state both need.
+    void repairRestoredTone();
+
+    // The recipe documents loadTone reads; null means the embedded ones.
+    const toneLibrary::ToneRecipes* recipeOverride = nullptr;
 
     // The tree's value atomics in creation order, resolved once at construction.
     std::array<std::atomic<float>*, fpAudio::parameterCount> rawParameters{};

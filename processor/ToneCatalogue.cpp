@@ -218,7 +218,5 @@ void FretprintProcessor::loadFactory()
     const int first = toneLibrary::firstListedTone();
     if (first < 0)
         return;
-    // Loading the tone (loadTone (first)) plugs in here once tone loading lands; until then this
-    // finds the tone and does nothing with it.
-    juce::ignoreUnused (first);
+    loadTone (first);
 }

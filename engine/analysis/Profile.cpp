@@ -1,6 +1,7 @@
 #include "engine/analysis/Profile.h"
 
 #include "engine/analysis/Analysis.h"
+#include "engine/core/BoundedFile.h"
 #include "engine/core/JsonText.h"
 
 #include <cmath>
@@ -33,7 +34,11 @@ bool readSpectrum (const juce::var& values, Spectrum& out)
         // var turns strings and booleans into numbers silently; only real numbers count.
         if (!(element.isDouble() || element.isInt() || element.isInt64()))
             return false;
-        const auto value = static_cast<float> (static_cast<double> (element));
+        // Range-checked as a double first: converting a double beyond float's range is undefined.
+        const auto wide = static_cast<double> (element);
+        if (!(std::abs (wide) <= 2.0 * Profile::maxMagnitudeDb))
+            return false;
+        const auto value = static_cast<float> (wide);
         if (!std::isfinite (value) || std::abs (value) > Profile::maxMagnitudeDb)
             return false;
         out[static_cast<size_t> (i)] = value;
@@ -63,6 +68,19 @@ Profile Profile::fromJsonText (const juce::String& text)
     juce::String error;
     const auto parsed = parseBoundedJson (text, error);
     return error.isEmpty() ? fromJson (parsed) : Profile{};
+}
+
+Profile Profile::fromJsonFile (const juce::File& file, juce::String& error)
+{
+    const auto parsed = readBoundedJsonFile (file, error, maxFileBytes);
+    if (error.isNotEmpty())
+        return {};
+    auto profile = fromJson (parsed);
+    if (!profile.valid)
+        error =
+            "The file \"" + file.getFileName()
+            + "\" is not a valid profile: it needs a name and three spectra of 128 numbers within 180 dB.";
+    return profile;
 }
 
 juce::String Profile::toJsonText() const

@@ -33,6 +33,14 @@ struct Profile
     // as fromJson does. Any text gives a profile; it is invalid when the text was refused.
     static Profile fromJsonText (const juce::String& text);
 
+    // Largest profile file read (the shipped ones are about 40 kB).
+    static constexpr std::size_t maxFileBytes = 4u << 20;
+
+    // Reads a profile file through the bounded reader (a regular file of at most maxFileBytes,
+    // parsed as fromJsonText does). On failure the profile is invalid and `error` holds one
+    // sentence naming the file.
+    static Profile fromJsonFile (const juce::File& file, juce::String& error);
+
     // The profile file format: "name", "frequencies_hz" (the band centres), "channel_profiles"
     // with the three "relative_spectrum_db" arrays, and "analysis" notes (FFT size, hop and the
     // accepted frame count); CRLF line ends, numbers with 15 decimal places.

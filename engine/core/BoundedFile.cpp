@@ -15,7 +15,10 @@ namespace
 // Owns a POSIX file descriptor.
 struct Descriptor
 {
-    explicit Descriptor (int f) noexcept : fd (f) {}
+    explicit Descriptor (int f) noexcept
+        : fd (f)
+    {
+    }
     ~Descriptor()
     {
         if (fd >= 0)
@@ -32,7 +35,8 @@ juce::String quoted (const juce::File& file)
 }
 } // namespace
 
-bool readBoundedFile (const juce::File& file, std::size_t maxBytes, juce::MemoryBlock& data, juce::String& error)
+bool readBoundedFile (const juce::File& file, std::size_t maxBytes, juce::MemoryBlock& data,
+                      juce::String& error)
 {
     data.reset();
     error = {};
@@ -51,7 +55,9 @@ bool readBoundedFile (const juce::File& file, std::size_t maxBytes, juce::Memory
                                  : "The file " + quoted (file) + " cannot be opened.");
         return false;
     }
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::fstat (in.fd, &info) != 0 || !S_ISREG (info.st_mode))
     {
         error = "The file " + quoted (file) + " is not a regular file.";
@@ -59,7 +65,8 @@ bool readBoundedFile (const juce::File& file, std::size_t maxBytes, juce::Memory
     }
     if (static_cast<unsigned long long> (info.st_size) > maxBytes)
     {
-        error = "The file " + quoted (file) + " is larger than " + juce::String ((juce::int64) maxBytes) + " bytes.";
+        error = "The file " + quoted (file) + " is larger than " + juce::String ((juce::int64) maxBytes)
+                + " bytes.";
         return false;
     }
 
@@ -91,7 +98,8 @@ bool readBoundedFile (const juce::File& file, std::size_t maxBytes, juce::Memory
     return true;
 }
 
-bool readBoundedTextFile (const juce::File& file, std::size_t maxBytes, juce::String& text, juce::String& error)
+bool readBoundedTextFile (const juce::File& file, std::size_t maxBytes, juce::String& text,
+                          juce::String& error)
 {
     text = {};
     juce::MemoryBlock bytes;
@@ -113,14 +121,16 @@ bool readBoundedTextFile (const juce::File& file, std::size_t maxBytes, juce::St
     return true;
 }
 
-juce::var readBoundedJsonFile (const juce::File& file, juce::String& error, std::size_t maxBytes, int maxDepth)
+juce::var readBoundedJsonFile (const juce::File& file, juce::String& error, std::size_t maxBytes,
+                               int maxDepth)
 {
     juce::String text;
     if (!readBoundedTextFile (file, maxBytes, text, error))
         return {};
     auto parsed = parseBoundedJson (text, error, maxBytes, maxDepth);
     if (error.isNotEmpty())
-        error = "The file " + quoted (file) + " cannot be used: " + error;
+        error = "The file " + quoted (file) + " cannot be used: " + error.substring (0, 1).toLowerCase()
+                + error.substring (1);
     return parsed;
 }
 

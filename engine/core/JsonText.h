@@ -8,10 +8,14 @@ namespace fpAudio
 {
 
 // Parses JSON text that a user or another program may have written. JUCE's parser recurses once
-// per nesting level with no limit (and so does the destruction of what it builds), so the text
-// is refused before parsing when it is longer than maxBytes of UTF-8 or nests arrays and objects
-// deeper than maxDepth. Returns the parsed value, or a void var with `error` set to a one-line
-// reason. Any thread.
+// per nesting level with no limit (and so does the destruction of what it builds), reads number
+// literals with unchecked integer arithmetic and ignores whatever follows the value, so the text
+// is checked first, token by token as JUCE reads it: it is refused when it is longer than
+// maxBytes of UTF-8, is not one object or array, nests arrays and objects deeper than maxDepth,
+// holds a number literal longer than 40 characters (more than 18 digits before the point, or an
+// exponent of more than 4 digits) or a number that is not finite, or has anything but white space
+// after the value. Returns the parsed value, or a void var with `error` set to a one-sentence
+// reason (with the line and column where the text goes wrong). Any thread.
 juce::var parseBoundedJson (const juce::String& text, juce::String& error, std::size_t maxBytes = 4u << 20,
                             int maxDepth = 64);
 

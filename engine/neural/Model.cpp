@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace svmodel
@@ -18,17 +19,28 @@ bool Model::load (const void* data, size_t size, std::string* error)
     savedWarmedState.reset();
     preparedWarmedState.reset();
     std::string message;
-    auto parsed = parseNetwork (data, size, message);
-    if (parsed == nullptr)
+    // Nothing escapes the loader: the bounds keep a valid file small, and an allocation that still
+    // fails leaves the model not ready with a message like any other refusal.
+    try
     {
-        if (error != nullptr)
-            *error = message;
-        return false;
+        auto parsed = parseNetwork (data, size, message);
+        if (parsed != nullptr)
+        {
+            net = shareNetwork (std::move (parsed));
+            state = net->makeState();
+            ready = true;
+            return true;
+        }
     }
-    net = shareNetwork (std::move (parsed));
-    state = net->makeState();
-    ready = true;
-    return true;
+    catch (const std::bad_alloc&)
+    {
+        net.reset();
+        state = {};
+        message = "not enough memory for the SVMD model";
+    }
+    if (error != nullptr)
+        *error = message;
+    return false;
 }
 
 void Model::reset() noexcept

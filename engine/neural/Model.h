@@ -26,8 +26,10 @@ public:
     // model not ready and, when `error` is not null, stores the message (one of "model is
     // truncated", "invalid SVMD signature", "unsupported SVMD topology or version", "SVMD size does
     // not match its header", "SVMD checksum failed", "invalid SVMD convolution shape", "SVMD weight
-    // count does not match its topology", "SVMD contains invalid coefficients"). Not for the audio
-    // thread.
+    // count does not match its topology", "SVMD contains invalid coefficients", or, for a file beyond
+    // the bounds in Network.h, a sentence naming the field: its sample rate, receptive field,
+    // weight count or the first weight beyond the magnitude limit). Never throws. Not for the
+    // audio thread.
     bool load (const void* data, size_t size, std::string* error);
 
     // Clears (or, with reuseWarmedState and a saved warmed state, restores) the state and warms the

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <utility>
@@ -47,11 +48,15 @@ uint32_t readU32 (const uint8_t* p) noexcept
     return uint32_t (p[0]) | (uint32_t (p[1]) << 8) | (uint32_t (p[2]) << 16) | (uint32_t (p[3]) << 24);
 }
 
-// Reads little-endian floats in file order and remembers whether every one was finite.
+// Reads little-endian floats in file order and remembers whether every one was finite, and the
+// first one (by index in the file's weights) beyond the magnitude limit.
 struct WeightReader
 {
     const uint8_t* p;
     bool allFinite = true;
+    uint32_t index = 0;
+    int64_t firstTooLarge = -1;
+    float tooLargeValue = 0.0f;
 
     float next() noexcept
     {
@@ -60,6 +65,12 @@ struct WeightReader
         float f;
         std::memcpy (&f, &bits, sizeof f);
         allFinite = allFinite && std::isfinite (f);
+        if (firstTooLarge < 0 && std::isfinite (f) && std::abs (f) > maxWeightMagnitude)
+        {
+            firstTooLarge = index;
+            tooLargeValue = f;
+        }
+        ++index;
         return f;
     }
 
@@ -130,6 +141,12 @@ std::shared_ptr<Network> parseNetwork (const void* data, size_t size, std::strin
         error = "unsupported SVMD topology or version";
         return nullptr;
     }
+    if (rate < minSampleRate || rate > maxSampleRate)
+    {
+        error = "unsupported SVMD sample rate of " + std::to_string (rate) + " Hz (the model file must state "
+                + std::to_string (minSampleRate) + " to " + std::to_string (maxSampleRate) + " Hz)";
+        return nullptr;
+    }
     // 64-bit arithmetic: a weight count near 2^32 must not wrap around to a plausible size.
     const uint64_t expectedSize =
         uint64_t (headerBytes) + 8u * uint64_t (layerCount) + 4u * uint64_t (weightCount);
@@ -150,6 +167,7 @@ std::shared_ptr<Network> parseNetwork (const void* data, size_t size, std::strin
     net->checksum = checksum;
     net->layers.resize (layerCount);
     uint64_t expectedWeights = 8 + 130;
+    uint64_t receptiveField = uint64_t (headTaps);
     const uint8_t* shapes = bytes + headerBytes;
     for (uint32_t l = 0; l < layerCount; ++l)
     {
@@ -164,10 +182,25 @@ std::shared_ptr<Network> parseNetwork (const void* data, size_t size, std::strin
         layer.dilation = int (dilation);
         layer.kernelSize = int (kernel);
         expectedWeights += 64u * uint64_t (kernel) + 88u;
+        receptiveField += uint64_t (dilation) * (kernel - 1u);
     }
     if (expectedWeights != weightCount)
     {
         error = "SVMD weight count does not match its topology";
+        return nullptr;
+    }
+    // The history memory and the warm-up grow with the receptive field, the warm-up also with the
+    // weight count: both are bounded before anything is allocated.
+    if (receptiveField > uint64_t (maxReceptiveField))
+    {
+        error = "SVMD receptive field of " + std::to_string (receptiveField)
+                + " samples exceeds the limit of " + std::to_string (maxReceptiveField);
+        return nullptr;
+    }
+    if (weightCount > maxWeightCount)
+    {
+        error = "SVMD weight count of " + std::to_string (weightCount) + " exceeds the limit of "
+                + std::to_string (maxWeightCount);
         return nullptr;
     }
 
@@ -218,6 +251,15 @@ std::shared_ptr<Network> parseNetwork (const void* data, size_t size, std::strin
     {
         // One non-finite weight would poison every later sample until the next prepare.
         error = "SVMD contains invalid coefficients";
+        return nullptr;
+    }
+    if (in.firstTooLarge >= 0)
+    {
+        // Finite but absurd weights overflow to infinity within a few layers.
+        char value[32];
+        std::snprintf (value, sizeof value, "%g", double (in.tooLargeValue));
+        error = "SVMD weight " + std::to_string (in.firstTooLarge) + " is " + value
+                + ", beyond the magnitude limit of " + std::to_string (int (maxWeightMagnitude));
         return nullptr;
     }
 

@@ -21,6 +21,19 @@ constexpr int chunkSamples = 64;
 constexpr int networkChannels = 8;
 constexpr int headTaps = 16;
 
+// Bounds on what a model file may ask for, checked before anything is allocated. The shipped
+// files (48 kHz, receptive field 6347 samples, 12146 weights, all within 1 in magnitude) lie far
+// inside them. With these limits one network's history stays under 5 MB (about twice the
+// receptive field plus 128 vectors per layer, 32 bytes each), its weights under 4 MB, and the
+// warm-up under 2 x 65536 samples.
+constexpr uint32_t minSampleRate = 8000;
+constexpr uint32_t maxSampleRate = 384000;
+constexpr uint32_t maxReceptiveField = 65536; // 16 + sum of dilation x (kernel - 1), samples
+constexpr uint32_t maxWeightCount = 262144;
+constexpr float maxWeightMagnitude = 10000.0f;
+// The largest file the limits allow: header, 128 layer shapes and the weights.
+constexpr std::size_t maxModelFileBytes = 64 + 8 * 128 + 4 * std::size_t (maxWeightCount);
+
 // One layer's weights, laid out for the block kernels.
 struct LayerWeights
 {

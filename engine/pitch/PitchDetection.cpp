@@ -59,6 +59,27 @@ void differenceFunction (const float* x, int count, int window, int lastLag, std
         d[static_cast<size_t> (tau)] = std::max (e0 + shiftedEnergy - 2.0 * correlation, 0.0);
     }
 }
+// A plucked low string whose fundamental lies far below its second harmonic dips under the
+// threshold first at half its period, shallowly, and much deeper at the period itself. A true
+// period dips about as deep (or deeper) at the lag than at twice it, so the octave below is
+// taken only when its dip is less than half as deep as a first dip that is not itself near 0.
+int preferTwiceTheLag (const std::vector<double>& normalised, int lag, int maxLag)
+{
+    constexpr double clearFirstDip = 0.02;
+    constexpr double deeperBy = 0.5;
+    const double first = normalised[static_cast<size_t> (lag)];
+    if (first < clearFirstDip || 2 * lag + 2 > maxLag)
+        return lag;
+    // The deepest point near twice the lag, followed downhill.
+    int twice = 2 * lag - 2;
+    for (int tau = 2 * lag - 1; tau <= 2 * lag + 2; ++tau)
+        if (normalised[static_cast<size_t> (tau)] < normalised[static_cast<size_t> (twice)])
+            twice = tau;
+    while (twice < maxLag
+           && normalised[static_cast<size_t> (twice + 1)] < normalised[static_cast<size_t> (twice)])
+        ++twice;
+    return normalised[static_cast<size_t> (twice)] < deeperBy * first ? twice : lag;
+}
 } // namespace
 
 float detectPitch (const float* samples, int count, double sampleRate, float& confidence)
@@ -107,6 +128,7 @@ float detectPitch (const float* samples, int count, double sampleRate, float& co
         return 0.0f;
     while (lag < maxLag && normalised[static_cast<size_t> (lag + 1)] < normalised[static_cast<size_t> (lag)])
         ++lag;
+    lag = preferTwiceTheLag (normalised, lag, maxLag);
 
     const double a = normalised[static_cast<size_t> (lag - 1)];
     const double b = normalised[static_cast<size_t> (lag)];

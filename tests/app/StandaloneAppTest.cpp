@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <sys/stat.h>
 #include <vector>
 
 namespace
@@ -165,15 +166,30 @@ TEST_F (ShellTest, StoredMuteDecidesAtStart)
     }
 }
 
-TEST_F (ShellTest, QuitStoresTheProcessorState)
+// The quit stores the processor's whole state, and the next start comes back to it.
+TEST_F (ShellTest, QuitStoresTheStateAndTheNextStartRestoresIt)
 {
     start();
     EXPECT_FALSE (app->settings().getUserSettings()->containsKey ("filterState"));
+    auto* first = app->hostedProcessor();
+    int tone = -1;
+    for (int i = first->currentTone.load() + 1; i < FretprintProcessor::toneCount() && tone < 0; ++i)
+        if (FretprintProcessor::toneListed (i))
+            tone = i;
+    ASSERT_GE (tone, 0);
+    first->loadTone (tone);
+    auto* bass = first->parameters.getParameter ("bass");
+    bass->setValueNotifyingHost (bass->convertTo0to1 (0.913f));
+
     app->systemRequestedQuit();
     EXPECT_EQ (app->quitRequests, 1);
 
     juce::MemoryBlock expected;
-    app->hostedProcessor()->getStateInformation (expected);
+    first->getStateInformation (expected);
+    const auto document = juce::JSON::parse (expected.toString());
+    ASSERT_TRUE (document.isObject());
+    EXPECT_EQ ((int) document["version"], 4);
+    EXPECT_EQ ((int) document["tone"], tone);
     app->shutdown();
     app.reset();
 
@@ -182,6 +198,95 @@ TEST_F (ShellTest, QuitStoresTheProcessorState)
     juce::MemoryBlock stored;
     ASSERT_TRUE (stored.fromBase64Encoding (saved->getValue ("filterState")));
     EXPECT_EQ (stored, expected);
+
+    start();
+    auto* next = app->hostedProcessor();
+    ASSERT_NE (next, nullptr);
+    EXPECT_EQ (next->currentTone.load(), tone);
+    EXPECT_NEAR (next->value ("bass"), 0.913f, 1e-4);
+    EXPECT_TRUE (next->status().startsWith (FretprintProcessor::toneName (tone))) << next->status();
+}
+
+namespace
+{
+// A processor whose state comes out empty or cut short, as a failing one might give it.
+class BrokenStateProcessor : public FretprintProcessor
+{
+public:
+    enum class Fault
+    {
+        none,
+        empty,
+        truncated
+    };
+    Fault fault = Fault::none;
+
+    void getStateInformation (juce::MemoryBlock& destination) override
+    {
+        FretprintProcessor::getStateInformation (destination);
+        if (fault == Fault::empty)
+            destination.reset();
+        else if (fault == Fault::truncated)
+            destination.setSize (destination.getSize() / 2);
+    }
+};
+} // namespace
+
+// "Save current state..." never destroys the file it would replace.
+TEST (ShellStateFile, SavingNeverLeavesAnEmptyOrPartialFile)
+{
+    juce::TemporaryFile folder;
+    ASSERT_TRUE (folder.getFile().createDirectory());
+    BrokenStateProcessor processor;
+    struct Case
+    {
+        const char* what;
+        BrokenStateProcessor::Fault fault;
+        juce::String target; // relative to the folder
+        bool saved;
+    };
+    for (const auto& c : { Case{ "empty state", BrokenStateProcessor::Fault::empty, "state", false },
+                           Case{ "truncated state", BrokenStateProcessor::Fault::truncated, "state", false },
+                           Case{ "missing folder", BrokenStateProcessor::Fault::none, "absent/state", false },
+                           Case{ "a folder in the way", BrokenStateProcessor::Fault::none, "folder", false },
+                           Case{ "whole state", BrokenStateProcessor::Fault::none, "state", true } })
+    {
+        SCOPED_TRACE (c.what);
+        const auto file = folder.getFile().getChildFile (c.target);
+        if (c.target == "folder")
+        {
+            ASSERT_TRUE (file.createDirectory());
+        }
+        else if (file.getParentDirectory().isDirectory())
+        {
+            ASSERT_TRUE (file.replaceWithText ("previous state"));
+        }
+        processor.fault = c.fault;
+
+        const auto result = StrumvaleMacApp::saveStateFile (processor, file);
+        EXPECT_EQ (result.wasOk(), c.saved);
+        if (c.saved)
+        {
+            juce::MemoryBlock expected, written;
+            processor.getStateInformation (expected);
+            ASSERT_TRUE (file.loadFileAsData (written));
+            EXPECT_EQ (written, expected);
+        }
+        else
+        {
+            EXPECT_TRUE (result.getErrorMessage().contains ("was left as it was"))
+                << result.getErrorMessage();
+            if (c.target == "folder")
+            {
+                EXPECT_TRUE (file.isDirectory());
+            }
+            else if (file.existsAsFile())
+            {
+                EXPECT_EQ (file.loadFileAsString(), "previous state");
+            }
+        }
+    }
+    folder.getFile().deleteRecursively();
 }
 
 // With a dialog open the quit first dismisses it and tries again 100 ms later.
@@ -280,8 +385,8 @@ TEST_F (ShellTest, ResetRebindsTheNewProcessor)
     auto* after = app->hostedProcessor();
     ASSERT_NE (after, nullptr);
     EXPECT_EQ (after, dynamic_cast<FretprintProcessor*> (holder().processor.get()));
-    EXPECT_EQ (after->status(),
-               FretprintProcessor::toneName (0) + " loaded. Neural rig ready; play once to calibrate.");
+    EXPECT_TRUE (after->status().startsWith (FretprintProcessor::toneName (after->currentTone.load())
+                                             + " selected. Rig starting point loaded"));
     EXPECT_FALSE (after->inputMuted.load());
 
     ASSERT_TRUE (after->audioSetupActions.setInputMuted != nullptr);
@@ -367,4 +472,110 @@ TEST (ShellCommandLine, VerifyFlagRecognised)
     };
     for (const auto& [line, verify] : cases)
         EXPECT_EQ (StrumvaleMacApp::isVerifyCommandLine (line), verify) << "[" << line << "]";
+}
+
+// A damaged settings file (it crashed every start when JUCE's recursive XML parser met deep
+// nesting) is moved aside byte for byte, the program starts with defaults and says so in the
+// status line, and the next start finds a fresh file and says nothing.
+TEST_F (ShellTest, StartsWithDefaultsWhenTheSettingsFileIsDamaged)
+{
+    const auto nested =
+        "<?xml version=\"1.0\"?>\n<PROPERTIES>" + juce::String::repeatedString ("<VALUE>", 100000);
+    const unsigned char binary[] = { 'P', 'R', 'O', 'P', 0xff, 0xff, 0xff, 0x7f, 1, 2, 3 };
+    const unsigned char latin1[] = { '<', 'P', 'R', 'O', 'P', 'E', 'R', 'T', 'I', 'E', 'S', '>', 0xe9,
+                                     '<', '/', 'P', 'R', 'O', 'P', 'E', 'R', 'T', 'I', 'E', 'S', '>' };
+    struct Case
+    {
+        const char* what;
+        juce::MemoryBlock bytes;
+    };
+    const Case cases[] = {
+        { "100000 nested elements", juce::MemoryBlock (nested.toRawUTF8(), nested.getNumBytesAsUTF8()) },
+        { "binary properties", juce::MemoryBlock (binary, sizeof binary) },
+        { "not UTF-8", juce::MemoryBlock (latin1, sizeof latin1) },
+        { "another document", juce::MemoryBlock ("<html></html>", 13) },
+        { "document type with an external entity",
+          juce::MemoryBlock ("<!DOCTYPE x SYSTEM \"/etc/passwd\"><PROPERTIES>&x;</PROPERTIES>", 61) },
+        { "cut short", juce::MemoryBlock ("<PROPERTIES><VALUE name=\"a\" val", 32) },
+        { "oversized",
+          []
+          {
+              juce::MemoryBlock m;
+              m.append ("<PROPERTIES>", 12);
+              m.setSize (m.getSize() + (17u << 20), true);
+              return m;
+          }() },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        settingsFile().getParentDirectory().createDirectory();
+        ASSERT_TRUE (settingsFile().replaceWithData (c.bytes.getData(), c.bytes.getSize()));
+        const auto aside = settingsFile().getSiblingFile ("Strumvale Release.settings.bad");
+
+        start();
+        ASSERT_NE (app->hostedProcessor(), nullptr);
+        EXPECT_TRUE (app->hostedProcessor()->status().contains ("could not be read"))
+            << app->hostedProcessor()->status();
+        EXPECT_TRUE (app->hostedProcessor()->status().contains (aside.getFullPathName()));
+        juce::MemoryBlock kept;
+        ASSERT_TRUE (aside.loadFileAsData (kept));
+        EXPECT_TRUE (kept == c.bytes);
+        // Defaults, persisted in a new file: the first start's mute is on and written at once.
+        EXPECT_TRUE (app->hostedProcessor()->inputMuted.load());
+        EXPECT_TRUE (onDisk()->getBoolValue ("strumValeInputMuted", false));
+        app->shutdown();
+        app.reset();
+
+        start();
+        EXPECT_FALSE (app->hostedProcessor()->status().contains ("could not be read"));
+        app->shutdown();
+        app.reset();
+        aside.deleteFile();
+    }
+}
+
+// Something other than a file in the settings file's place, and an earlier ".bad" in the way:
+// nothing is deleted or overwritten, the program still starts.
+TEST_F (ShellTest, SetsAsideWhatIsInTheWayWithoutOverwritingAnEarlierOne)
+{
+    const auto folder = settingsFile().getParentDirectory();
+    folder.createDirectory();
+    const auto earlier = folder.getChildFile ("Strumvale Release.settings.bad");
+    ASSERT_TRUE (earlier.replaceWithText ("earlier"));
+    ASSERT_EQ (::mkfifo (settingsFile().getFullPathName().toRawUTF8(), 0600), 0);
+
+    start(); // a plain read of the FIFO would block here for ever
+    ASSERT_NE (app->hostedProcessor(), nullptr);
+    EXPECT_EQ (earlier.loadFileAsString(), "earlier");
+    const auto second = folder.getChildFile ("Strumvale Release.settings(2).bad");
+    struct stat info
+    {
+    };
+    ASSERT_EQ (::stat (second.getFullPathName().toRawUTF8(), &info), 0) << app->hostedProcessor()->status();
+    EXPECT_TRUE (S_ISFIFO (info.st_mode));
+    EXPECT_TRUE (app->hostedProcessor()->status().contains (second.getFullPathName()));
+    app->shutdown();
+    app.reset();
+}
+
+// A favourites file that used to crash every start (a single-quoted string hiding deep
+// nesting from the old depth guard): the program starts, the favourites read as unreadable,
+// and the file is left as it was.
+TEST_F (ShellTest, StartsWithADamagedFavouritesFile)
+{
+    const auto favourites =
+        home.getFile().getChildFile (".config").getChildFile ("Strumvale").getChildFile ("favorites.json");
+    favourites.getParentDirectory().createDirectory();
+    const auto text =
+        "{\"version\": 1, \"tones\": ['\"', " + juce::String::repeatedString ("[", 100000) + "]}";
+    ASSERT_TRUE (favourites.replaceWithText (text));
+    start();
+    ASSERT_NE (app->hostedProcessor(), nullptr);
+    EXPECT_EQ (app->hostedProcessor()->favorites.lastError,
+               "Could not read favorites; the existing file has not been changed.");
+    EXPECT_TRUE (app->hostedProcessor()->favorites.ids.isEmpty());
+    EXPECT_EQ (favourites.loadFileAsString(), text);
+    app->shutdown();
+    app.reset();
 }

@@ -129,6 +129,15 @@ TEST (CloudText, JsonObjectReaderRefusesNonObjectsAndDeepNesting)
 
     // A hostile body of the largest accepted size must not exhaust the stack.
     EXPECT_FALSE (text::parseJsonObject (juce::String::repeatedString ("[", 16384)).isObject());
+
+    // Replies JUCE's parser would mishandle: nesting hidden behind a single-quoted string, an
+    // exponent or integer that overflows its arithmetic, an infinite value, trailing text.
+    for (const auto& hostile :
+         { "{\"a\": ['\"', " + juce::String::repeatedString ("[", 16384) + "]}",
+           juce::String ("{\"expires_in\": 1e99999999999}"),
+           juce::String ("{\"expires_in\": 99999999999999999999}"), juce::String ("{\"expires_in\": 1e999}"),
+           juce::String ("{\"token\": \"x\"} {\"token\": \"y\"}") })
+        EXPECT_FALSE (text::parseJsonObject (hostile).isObject()) << hostile.substring (0, 40);
 }
 
 TEST (CloudText, DecodeUtf8RefusesInvalidBytesAndNul)

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -86,16 +88,20 @@ TEST (Favorites, FirstSetCreatesFolderAndOneSortedLine)
 
     ASSERT_TRUE (store.set ("b::Song::Lead", true)) << store.lastError;
     ASSERT_TRUE (store.set ("B::Song::Lead", true));
-    ASSERT_TRUE (store.set ("a \"quoted\" ::Song — Ä::Rhythm", true));
+    // Non-ASCII text must reach the store as UTF-8, not as bytes in the platform's narrow encoding.
+    const juce::String unicode (juce::CharPointer_UTF8 ("a \"quoted\" ::Song \xe2\x80\x94 \xc3\x84::Rhythm"));
+    ASSERT_EQ (unicode.length(), 29); // one character each for the dash and the umlaut
+    ASSERT_TRUE (store.set (unicode, true));
     ASSERT_TRUE (store.set ("b::Song::Lead", true)); // twice: kept once
 
-    const juce::StringArray expected{ "B::Song::Lead", "a \"quoted\" ::Song — Ä::Rhythm", "b::Song::Lead" };
+    const juce::StringArray expected{ "B::Song::Lead", unicode, "b::Song::Lead" };
     EXPECT_EQ (store.ids, expected);
 
     // One line, CRLF-terminated, that another store reads back to the same sorted list.
     juce::MemoryBlock bytes;
     ASSERT_TRUE (folder.file().loadFileAsData (bytes));
-    const auto text = bytes.toString();
+    const auto text =
+        juce::String::fromUTF8 (static_cast<const char*> (bytes.getData()), (int) bytes.getSize());
     EXPECT_TRUE (text.endsWith ("\r\n"));
     EXPECT_EQ (text.trimEnd().indexOfAnyOf ("\r\n"), -1) << text;
     const auto parsed = juce::JSON::parse (text);
@@ -143,6 +149,8 @@ TEST (Favorites, BadFilesAreReportedAndNeverOverwritten)
     const Case cases[] = {
         { R"({"version": 2, "tones": ["a"]})", unreadable },
         { R"({"version": "1", "tones": ["a"]})", unreadable },
+        { R"({"version": 4294967297, "tones": ["a"]})", unreadable },
+        { R"({"version": 1.5, "tones": ["a"]})", unreadable },
         { R"({"tones": ["a"]})", unreadable },
         { R"({"version": 1, "tones": "a"})", unreadable },
         { R"(["a"])", unreadable },
@@ -151,6 +159,16 @@ TEST (Favorites, BadFilesAreReportedAndNeverOverwritten)
         { R"({"version": 1, "tones": ["a", 5]})", invalid },
         { R"({"version": 1, "tones": ["a", ""]})", invalid },
         { R"({"version": 1, "tones": [null]})", invalid },
+        // Refused by the bounded reader before JUCE's parser sees them.
+        { "{\"version\": 1, \"tones\": ['\"', "
+          "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]",
+          unreadable },
+        { R"({"version": 1, "tones": ["a"]} trailing)", unreadable },
+        { R"({"version": 1e99999999999, "tones": ["a"]})", unreadable },
+        // Versions that a cast to int would turn into 1 (or undefined behaviour).
+        { R"({"version": 1.5, "tones": ["a"]})", unreadable },
+        { R"({"version": 1e300, "tones": ["a"]})", unreadable },
+        { R"({"version": 4294967297, "tones": ["a"]})", unreadable },
     };
     for (const auto& c : cases)
     {
@@ -168,6 +186,37 @@ TEST (Favorites, BadFilesAreReportedAndNeverOverwritten)
         EXPECT_EQ (store.lastError, c.message);
         EXPECT_EQ (store.ids, juce::StringArray{ "kept" });
         EXPECT_EQ (folder.file().loadFileAsString(), juce::String (c.text));
+    }
+}
+
+// Something other than a regular file in the file's place (a FIFO would block a plain read, a
+// device never ends) is unreadable, and a later set neither reads nor replaces it.
+TEST (Favorites, NonRegularFilesAreRefusedAndLeftInPlace)
+{
+    const juce::String unreadable = "Could not read favorites; the existing file has not been changed.";
+    for (const char* kind : { "fifo", "folder", "link to /dev/zero", "oversized" })
+    {
+        SCOPED_TRACE (kind);
+        FavoritesFolder folder;
+        const auto file = folder.file();
+        file.getParentDirectory().createDirectory();
+        const juce::String k (kind);
+        if (k == "fifo")
+            ASSERT_EQ (::mkfifo (file.getFullPathName().toRawUTF8(), 0600), 0);
+        else if (k == "folder")
+            ASSERT_TRUE (file.createDirectory());
+        else if (k == "oversized")
+            ASSERT_TRUE (file.replaceWithText ("{\"version\": 1, \"tones\": [\""
+                                               + juce::String::repeatedString ("x", 2 << 20) + "\"]}"));
+        else
+            ASSERT_EQ (::symlink ("/dev/zero", file.getFullPathName().toRawUTF8()), 0);
+
+        Favorites store (file);
+        EXPECT_EQ (store.lastError, unreadable);
+        EXPECT_TRUE (store.ids.isEmpty());
+        EXPECT_FALSE (store.set ("new", true));
+        EXPECT_EQ (store.lastError, unreadable);
+        EXPECT_TRUE (k == "folder" ? file.isDirectory() : file.exists());
     }
 }
 

@@ -1,6 +1,8 @@
 #include "engine/core/Engine.h"
 #include "processor/LevelTable.h"
+#include "processor/LevelTrimRules.h"
 #include "processor/ToneRecord.h"
+#include "tools/digen/LoadedTone.h"
 #include "tools/digen/ToneTake.h"
 
 #include <gtest/gtest.h>
@@ -15,38 +17,80 @@ namespace
 constexpr double rate = 48000.0;
 constexpr int block = 512;
 
-// Mean power (dB) of the rig render played through a fresh engine's post stage with this tone
-// trim, both channels, from 0.5 s on.
-double outputLevelDb (const juce::AudioBuffer<float>& render, fpAudio::Settings s, float trimDb)
+struct Output
 {
-    s.output = -48.0f;
-    s.toneLevelTrim = trimDb;
+    double levelDb = 0.0; // mean power of both channels from 0.5 s on
+    double peakDb = 0.0;  // highest sample of both channels
+};
+
+// The rig render played through a fresh engine's post stage with these settings.
+Output play (const juce::AudioBuffer<float>& render, const fpAudio::Settings& s)
+{
     auto engine = std::make_unique<fpAudio::Engine>();
     engine->prepare (rate, block);
-    juce::AudioBuffer<float> audio (render);
     const fpAudio::CorrectionCurves none{};
-    double energy = 0.0, count = 0.0;
+    // A second of silence first, so that the take starts on settled ramps.
+    juce::AudioBuffer<float> silence (2, block);
+    for (int b = 0; b < (int) (rate / block); ++b)
+    {
+        silence.clear();
+        engine->afterMatch (silence, s, none, false);
+    }
+    juce::AudioBuffer<float> audio (render);
+    double energy = 0.0, count = 0.0, peak = 0.0;
     const int start = (int) (rate * 0.5);
     for (int offset = 0; offset < audio.getNumSamples(); offset += block)
     {
         const int n = std::min (block, audio.getNumSamples() - offset);
         juce::AudioBuffer<float> part (audio.getArrayOfWritePointers(), 2, offset, n);
         engine->afterMatch (part, s, none, false);
-        for (int i = std::max (0, start - offset); i < n; ++i)
+        for (int i = 0; i < n; ++i)
             for (int ch = 0; ch < 2; ++ch)
             {
                 const double v = part.getSample (ch, i);
+                peak = std::max (peak, std::abs (v));
+                if (offset + i < start)
+                    continue;
                 energy += v * v;
                 count += 1.0;
             }
     }
-    return 10.0 * std::log10 (energy / count);
+    return { 10.0 * std::log10 (energy / count), 20.0 * std::log10 (peak) };
+}
+
+struct LoadedRender
+{
+    fpAudio::ParameterValues values;
+    juce::AudioBuffer<float> render;
+};
+
+// The tone's reference take through the rig loading the tone sets (before the post stage).
+LoadedRender renderTone (int tone)
+{
+    LoadedRender r{ digen::loadedToneValues (tone), {} };
+    r.render =
+        digen::renderLoadedTone (tone, digen::renderTake (digen::toneTakeSpec (tone)), r.values, rate, block);
+    return r;
+}
+
+// At an output level in dB (set on the settings: the measurement's -48 dB lies below the
+// control's range).
+Output playAt (int tone, const LoadedRender& r, float outputDb, float trimDb)
+{
+    auto s = digen::loadedToneSettings (tone, r.values, trimDb);
+    s.output = outputDb;
+    return play (r.render, s);
+}
+
+juce::String referenceOf (int tone)
+{
+    const auto& r = toneLibrary::toneRecord (tone);
+    return toneLibrary::referenceIdOf (r.profile, r.profileSize);
 }
 } // namespace
 
 // The committed raw trims, read through the level table, bring the output levels of tones whose
-// trims the headroom does not hold back within 1 dB of each other, from a
-// spread many times wider.
+// trims the headroom does not hold back within 1 dB of each other, from a spread many times wider.
 TEST (LevelCalibration, CommittedTrimsEvenOutTheTonesOutputLevels)
 {
     const auto& table = toneLibrary::levelTable();
@@ -56,11 +100,9 @@ TEST (LevelCalibration, CommittedTrimsEvenOutTheTonesOutputLevels)
         const float trim = table.tones[(size_t) tone].rawTrimDb;
         if (trim == 0.0f || std::abs (trim) >= 17.9f)
             continue; // not calibrated, or held at the limit
-        const auto s = digen::toneRigSettings (tone);
-        const auto render =
-            digen::renderToneRig (tone, digen::renderTake (digen::toneTakeSpec (tone)), s, rate, block);
-        const double untrimmed = outputLevelDb (render, s, 0.0f);
-        const double trimmed = outputLevelDb (render, s, trim);
+        const auto r = renderTone (tone);
+        const double untrimmed = playAt (tone, r, -48.0f, 0.0f).levelDb;
+        const double trimmed = playAt (tone, r, -48.0f, trim).levelDb;
         // A trim the headroom held back leaves the tone under the target: not part of the spread.
         if (trimmed < table.targetDb - 24.0 - 3.0)
             continue;
@@ -72,4 +114,95 @@ TEST (LevelCalibration, CommittedTrimsEvenOutTheTonesOutputLevels)
     { return *std::max_element (v.begin(), v.end()) - *std::min_element (v.begin(), v.end()); };
     EXPECT_GT (spread (before), 10.0);
     EXPECT_LE (spread (after), 1.0);
+}
+
+// Every DI-fit tone has a listening row; its peak at output 0 dB with the raw trim is what the
+// tone really plays, so the lift the trim rules add at a lower output keeps the peak at or below
+// -1 dBFS.
+TEST (LevelCalibration, DiListeningRowsHoldTheTonesPeak)
+{
+    const auto& table = toneLibrary::levelTable();
+    for (int tone = 196; tone < toneLibrary::catalogueSize; ++tone)
+    {
+        SCOPED_TRACE (tone);
+        const auto& level = table.tones[(size_t) tone];
+        ASSERT_TRUE (level.diFit);
+        EXPECT_LT (level.songPeakAtOutputZeroDb, 0.0f);
+        EXPECT_GE (level.outputLiftDb, 0.0f);
+    }
+    for (const int tone : { 196, 213, 230 })
+    {
+        SCOPED_TRACE (tone);
+        const auto& level = table.tones[(size_t) tone];
+        const auto r = renderTone (tone);
+        EXPECT_NEAR (playAt (tone, r, 0.0f, level.rawTrimDb).peakDb, level.songPeakAtOutputZeroDb, 0.1);
+
+        toneLibrary::LevelTrimInputs in;
+        in.tone = tone;
+        in.output = -12.0f;
+        const float trim = toneLibrary::toneLevelTrimDb (table, in);
+        EXPECT_LE (playAt (tone, r, in.output, trim).peakDb, -1.0 + 0.05);
+    }
+}
+
+// A companion's additive double at the row's mix, with the row's safety trim, plays as loud as the
+// tone without it, where the double alone makes it louder.
+TEST (LevelCalibration, CompanionRowsKeepTheDoubledToneLevel)
+{
+    const auto& table = toneLibrary::levelTable();
+    int companions = 0;
+    for (int tone = 0; tone < toneLibrary::catalogueSize; ++tone)
+    {
+        const auto& level = table.tones[(size_t) tone];
+        if (level.companionMix <= 0.0f)
+            continue;
+        if (++companions > 3)
+            continue; // three are enough to render
+        SCOPED_TRACE (tone);
+        const float trim = level.rawTrimDb;
+        const auto r = renderTone (tone);
+        const double plain = playAt (tone, r, -24.0f, trim).levelDb;
+
+        LoadedRender doubled{ r.values, r.render };
+        fpAudio::setParameterValue (doubled.values, "doublerAdditive", 1.0f);
+        fpAudio::setParameterValue (doubled.values, "doubler", level.companionMix);
+        const double louder = playAt (tone, doubled, -24.0f, trim).levelDb;
+        EXPECT_GT (louder - plain, 1.0);
+
+        toneLibrary::LevelTrimInputs in;
+        in.tone = tone;
+        in.output = -24.0f;
+        in.doublerAdditive = 1.0f;
+        in.doubler = level.companionMix;
+        const float compensated = toneLibrary::toneLevelTrimDb (table, in);
+        EXPECT_NEAR (compensated, trim + level.outputSafetyDb, 1.0e-4f);
+        EXPECT_NEAR (playAt (tone, doubled, -24.0f, compensated).levelDb, plain, 0.3);
+    }
+    EXPECT_GE (companions, 5);
+}
+
+// The re-analysed library tones carry measured boosts and ceilings: the boost brings a tone whose
+// raw trim the headroom held back to the target, and the ceiling is that headroom.
+TEST (LevelCalibration, LibraryRowsMeasureBoostAndCeiling)
+{
+    const auto& table = toneLibrary::levelTable();
+    int library = 0, boosted = 0;
+    for (int tone = 0; tone < toneLibrary::catalogueSize; ++tone)
+    {
+        if (!referenceOf (tone).startsWith ("LibraryV2_"))
+            continue;
+        ++library;
+        SCOPED_TRACE (tone);
+        const auto& level = table.tones[(size_t) tone];
+        EXPECT_GE (level.unlearnedCeilingTrimDb, level.rawTrimDb - 0.011f);
+        if (level.playbackBoostDb < 0.5f)
+            continue;
+        ++boosted;
+        const auto r = renderTone (tone);
+        EXPECT_NEAR (playAt (tone, r, -24.0f, level.rawTrimDb + level.playbackBoostDb).levelDb,
+                     table.targetDb, 0.3);
+        EXPECT_NEAR (level.unlearnedCeilingTrimDb, level.rawTrimDb, 0.011f); // the headroom held it
+    }
+    EXPECT_EQ (library, 9);
+    EXPECT_GE (boosted, 1);
 }

@@ -1,4 +1,5 @@
 #include "processor/Processor.h"
+#include "processor/ToneRecord.h"
 #include "tests/processor/RoadKit.h"
 
 #include "tests/support/TestSignals.h"
@@ -45,8 +46,11 @@ TEST (Processor, FrameworkAnswersAndBuses)
 
     EXPECT_EQ (p.getParameters().size(), fpAudio::parameterCount);
     EXPECT_EQ (p.parameters.state.getType().toString(), "Strumvale");
-    EXPECT_EQ (p.status(),
-               FretprintProcessor::toneName (0) + " loaded. Neural rig ready; play once to calibrate.");
+    // The constructor loads the first listed tone for real.
+    const int first = toneLibrary::firstListedTone();
+    EXPECT_EQ (p.currentTone.load(), first);
+    EXPECT_TRUE (p.status().startsWith (FretprintProcessor::toneName (first)
+                                        + " selected. Rig starting point loaded; play once to calibrate."));
     EXPECT_TRUE (p.isThreadRunning());
     EXPECT_EQ (p.getThreadName(), "Strumvale analysis");
 }

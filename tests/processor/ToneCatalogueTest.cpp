@@ -123,14 +123,37 @@ TEST (ToneCatalogue, TableKeepsItsSizeRules)
     EXPECT_TRUE (P::toneListed (0));
     EXPECT_EQ (toneLibrary::firstListedTone(), 0);
 
-    // The hidden double-kick section is followed by the breakdown that replaces it.
-    int doubleKick = -1;
+    // The records other rules name by index: the hidden double-kick section at 185 and the
+    // breakdown that replaces it, the two clean-channel sections on the metal amplifier whose
+    // sound sets get repaired, and tone 6 on pedal type 1 (its own capture).
+    int doubleKicks = 0;
     for (int i = 0; i < P::toneCount(); ++i)
-        if (P::toneReferenceId (i) == "ArcV2_DoubleKick")
-            doubleKick = i;
-    ASSERT_GE (doubleKick, 0);
-    EXPECT_EQ (toneLibrary::toneRecord (doubleKick).listing, 4);
-    EXPECT_EQ (P::toneReferenceId (doubleKick + 1), "ArcV2_Breakdown");
+        doubleKicks += P::toneReferenceId (i) == "ArcV2_DoubleKick";
+    EXPECT_EQ (doubleKicks, 1);
+    EXPECT_EQ (P::toneReferenceId (185), "ArcV2_DoubleKick");
+    EXPECT_EQ (toneLibrary::toneRecord (185).listing, 4);
+    EXPECT_EQ (P::toneReferenceId (186), "ArcV2_Breakdown");
+    EXPECT_TRUE (P::toneListed (186));
+    for (const int tone : { 187, 189 })
+    {
+        SCOPED_TRACE (tone);
+        EXPECT_TRUE (P::toneReferenceId (tone).startsWith ("ArcV2_"));
+        EXPECT_TRUE (P::toneListed (tone));
+        EXPECT_EQ (toneLibrary::toneRecord (tone).amp, 2);
+        // Their own rig plays the metal amplifier's clean channel: the state the repair rules
+        // of those two tones restore (amplifier off, clean preamp gain, on 189 a band limit).
+        const auto& r = toneLibrary::toneRecord (tone);
+        const auto rig =
+            juce::JSON::parse (juce::String::fromUTF8 (r.profile, r.profileSize))["rig"]["parameters"];
+        EXPECT_EQ (static_cast<int> (rig["amp"]), 2);
+        EXPECT_EQ (static_cast<int> (rig["ampOn"]), 0);
+        EXPECT_GT (static_cast<double> (rig["cleanGain"]), 0.0);
+        if (tone == 189)
+        {
+            EXPECT_GT (static_cast<double> (rig["cleanLowpass"]), 0.0);
+        }
+    }
+    EXPECT_EQ (toneLibrary::toneRecord (6).pedal, 1);
 }
 
 // Each record's bytes are the resource its reference id names, that resource is the committed
@@ -141,6 +164,8 @@ TEST (ToneCatalogue, EveryProfileIsItsNamedResourceAndValid)
     Folder folder;
     FretprintProcessor processor (folder.favourites());
     std::set<juce::String> referenced;
+    std::set<juce::String> rigFiles;
+    int libraryTones = 0;
     for (int i = 0; i < P::toneCount(); ++i)
     {
         SCOPED_TRACE (i);
@@ -165,14 +190,19 @@ TEST (ToneCatalogue, EveryProfileIsItsNamedResourceAndValid)
         // Tones of the recipe families carry their own rig recipe for exactly this tone; the
         // others are reference measurements named by their id.
         const auto json = juce::JSON::parse (juce::String::fromUTF8 (r.profile, r.profileSize));
-        const bool family = id.startsWith ("ArcV2_") || id.startsWith ("YouthfireV2_")
-                            || id.startsWith ("LibraryV2_") || id.startsWith ("DIFit_");
-        if (!family)
+        const bool ownRig = id.startsWith ("ArcV2_") || id.startsWith ("YouthfireV2_")
+                            || id.startsWith ("LibraryV2_") || id.startsWith ("DIFit_")
+                            || id == "Tarn_96_MainRiff";
+        libraryTones += id.startsWith ("LibraryV2_");
+        if (!ownRig)
         {
             EXPECT_EQ (json["name"].toString(), id);
+            EXPECT_EQ (json["schema"].toString(), "guitar-reference-experimental-v0.2");
             EXPECT_FALSE (json.hasProperty ("rig"));
             continue;
         }
+        rigFiles.insert (id);
+        EXPECT_EQ (json["schema"].toString(), "fretprint-profile-v1");
         EXPECT_EQ (json["name"].toString(), P::toneName (i));
         EXPECT_EQ (json["song"].toString(), P::toneSong (i));
         auto* recipe = json["rig"]["parameters"].getDynamicObject();
@@ -187,6 +217,9 @@ TEST (ToneCatalogue, EveryProfileIsItsNamedResourceAndValid)
                 << property.name.toString();
         }
     }
+    // The files that carry a rig recipe: the four recipe families and the Tarn tone.
+    EXPECT_EQ (rigFiles.size(), 55u);
+    EXPECT_EQ (libraryTones, 9);
     // Nothing in the folder that no tone uses.
     EXPECT_EQ (toneFolder.getNumberOfChildFiles (juce::File::findFiles, "*.json"),
                static_cast<int> (referenced.size()));
@@ -327,8 +360,9 @@ TEST (ToneCatalogue, LaunchPlanAndSongKeys)
 
     // A plan that is not an object: only suffixes and renames apply.
     const juce::var broken ("not a plan");
-    const auto& someValue = names->getProperties().getValueAt (5).toString();
-    const auto& someKey = names->getProperties().getName (5).toString();
+    // Copies: getName returns an Identifier by value, and a reference to its text would dangle.
+    const juce::String someValue = names->getProperties().getValueAt (5).toString();
+    const juce::String someKey = names->getProperties().getName (5).toString();
     if (someValue != someKey)
     {
         EXPECT_EQ (canonicalSong (someValue, broken), someValue);
@@ -391,7 +425,7 @@ TEST (ToneCatalogue, ProcessorReadsTheCurrentTone)
     EXPECT_TRUE (p.reference.valid);
     EXPECT_EQ (p.reference.name, P::toneName (0));
     EXPECT_EQ (p.reference.linked, toneLibrary::profileForTone (0).linked);
-    EXPECT_TRUE (p.status().startsWith (P::toneName (0) + " loaded."));
+    EXPECT_TRUE (p.status().startsWith (P::toneName (0) + " selected."));
 
     auto* transpose = p.parameters.getParameter ("transpose");
     transpose->setValueNotifyingHost (transpose->convertTo0to1 (2.0f));

@@ -95,6 +95,11 @@ TEST (SvtoolFit, FailsWithOneLineForBadArgumentsAndFiles)
     stringy.replaceWithText (text);
     const auto deep = temp.dir.getChildFile ("deep.json");
     deep.replaceWithText (juce::String::repeatedString ("[", 500000));
+    // A single-quoted string holding a double quote, then deep nesting.
+    const auto quoted = temp.dir.getChildFile ("quoted.json");
+    quoted.replaceWithText ("['\"', " + juce::String::repeatedString ("[", 100000));
+    const auto trailing = temp.dir.getChildFile ("trailing.json");
+    trailing.replaceWithText (good.loadFileAsString() + "\n}garbage");
     const auto g = good.getFullPathName();
 
     struct Case
@@ -110,9 +115,15 @@ TEST (SvtoolFit, FailsWithOneLineForBadArgumentsAndFiles)
         { { "fit", g, g, "--style", "full", "--rate", "0" }, "rate" },
         { { "fit", g, g, "--style", "full", "--rate", "fast" }, "rate" },
         { { "fit", temp.dir.getChildFile ("none.json").getFullPathName(), g, "--style", "full" },
-          "no such file" },
+          "does not exist" },
         { { "fit", g, stringy.getFullPathName(), "--style", "gentle" }, "not a valid profile" },
         { { "fit", deep.getFullPathName(), g, "--style", "gentle" }, "nests deeper" },
+        { { "fit", quoted.getFullPathName(), g, "--style", "gentle" }, "nests deeper" },
+        { { "fit", g, trailing.getFullPathName(), "--style", "gentle" }, "after the JSON value" },
+        { { "fit", "/dev/zero", g, "--style", "gentle" }, "not a regular file" },
+        { { "fit", g, temp.dir.getFullPathName(), "--style", "gentle" }, "not a regular file" },
+        { { "fit", g, g, "--style", "full", "--rate", "22050.0.0" }, "rate" },
+        { { "fit", g, g, "--style", "full", "--rate", "." }, "rate" },
     };
     for (const auto& c : cases)
     {

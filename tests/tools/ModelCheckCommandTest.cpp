@@ -1,4 +1,5 @@
 #include "engine/neural/FactoryRigs.h"
+#include "engine/neural/Network.h"
 #include "tests/tools/SvtoolTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -30,4 +31,14 @@ TEST (SvtoolModelCheck, ReportsTheTopologyOrTheLoadersMessage)
     svtoolTest::expectOneLineFailure (
         svtoolTest::svtool ({ "model-check", temp.dir.getChildFile ("none.svmodel").getFullPathName() }),
         "Cannot read", "missing file");
+    // A device reports a size of 0 and never ends; a folder has no contents to read.
+    svtoolTest::expectOneLineFailure (svtoolTest::svtool ({ "model-check", "/dev/zero" }),
+                                      "not a regular file", "device");
+    svtoolTest::expectOneLineFailure (svtoolTest::svtool ({ "model-check", temp.dir.getFullPathName() }),
+                                      "not a regular file", "folder");
+    const auto huge = temp.dir.getChildFile ("huge.svmodel");
+    ASSERT_TRUE (huge.replaceWithData (juce::MemoryBlock (svmodel::maxModelFileBytes + 1, true).getData(),
+                                       svmodel::maxModelFileBytes + 1));
+    svtoolTest::expectOneLineFailure (svtoolTest::svtool ({ "model-check", huge.getFullPathName() }),
+                                      "larger than", "over the cap");
 }

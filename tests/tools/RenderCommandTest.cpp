@@ -164,7 +164,16 @@ TEST (SvtoolRender, FailsWithOneLineForBadSettingsAndFiles)
         { "unknown", "{ \"loudness\": 3 }", "not a parameter id" },
         { "text", "{ \"drive\": \"high\" }", "not a number or true/false" },
         { "array", "[ 1, 2 ]", "one JSON object" },
-        { "broken", "{ \"drive\": ", "not valid JSON" },
+        { "broken", "{ \"drive\": ", "not valid at line 1" },
+        { "amp 99", "{ \"amp\": 99 }", "outside its range 0 to 8" },
+        { "drive 2", "{ \"drive\": 2.0 }", "outside its range" },
+        { "fractional choice", "{ \"amp\": 2.5 }", "whole number" },
+        { "huge", "{ \"drive\": 1e300 }", "outside its range" },
+        { "long exponent", "{ \"drive\": 1e99999999999 }", "exponent has more than 4 digits" },
+        { "trailing", "{ \"drive\": 0.5 } x", "after the JSON value" },
+        { "single-quoted nesting",
+          "['\"', [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[",
+          "nests deeper" },
     };
     // Amp 6 has no analog model: it renders only through its capture, where that is embedded.
     if (fpAudio::FactoryRigs::embeddedFile (8).first == nullptr)
@@ -181,6 +190,9 @@ TEST (SvtoolRender, FailsWithOneLineForBadSettingsAndFiles)
         svtoolTest::svtool ({ "render", "--settings", temp.dir.getChildFile ("none.json").getFullPathName(),
                               take.getFullPathName(), out }),
         "does not exist", "missing settings");
+    svtoolTest::expectOneLineFailure (
+        svtoolTest::svtool ({ "render", "--settings", "/dev/zero", take.getFullPathName(), out }),
+        "not a regular file", "device as settings");
     svtoolTest::expectOneLineFailure (
         svtoolTest::svtool ({ "render", temp.dir.getChildFile ("missing.wav").getFullPathName(), out }),
         "Cannot read", "missing input");

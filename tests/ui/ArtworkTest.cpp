@@ -156,7 +156,9 @@ TEST (Artwork, KnobCapsAndMicrophonesAreCutOutAndEverythingElseIsSolid)
                 EXPECT_EQ (image.getPixelAt (x, y).getAlpha(), 0) << x << "," << y;
             // The ground round a microphone is clear well inside its box, not just at the rim.
             if (std::string (p.group) == "microphones")
+            {
                 EXPECT_EQ (image.getPixelAt (w / 8, h / 2).getAlpha(), 0);
+            }
         }
         else if (std::string (p.group) != "general")
         {

@@ -279,6 +279,7 @@ TEST (EffectsCard, RoomAndSyncTexts)
     EXPECT_TRUE (card.knobs[8].isEnabled());
     EXPECT_EQ (shownText (card.knobs[8]), "1.5 s");
 
+    set (bench.processor, "time", 300.0f); // the loaded tone's own delay time aside
     EXPECT_EQ (shownText (card.knobs[1]), "300 ms");
     bench.click (card.tempoSync);
     EXPECT_GT (raw (bench.processor, "delaySync"), 0.5f);

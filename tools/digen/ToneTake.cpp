@@ -40,7 +40,7 @@ TakeSpec toneTakeSpec (int index)
     return spec;
 }
 
-fpAudio::Settings toneRigSettings (int index)
+fpAudio::ParameterValues toneRigValues (int index)
 {
     const auto& r = toneLibrary::toneRecord (index);
     auto values = fpAudio::defaultParameterValues();
@@ -70,6 +70,13 @@ fpAudio::Settings toneRigSettings (int index)
     };
     for (const auto& [id, value] : controls)
         fpAudio::setParameterValue (values, id, value);
+    return values;
+}
+
+fpAudio::Settings toneRigSettings (int index)
+{
+    const auto& r = toneLibrary::toneRecord (index);
+    const auto values = toneRigValues (index);
     fpAudio::SnapshotContext context;
     context.tone = toneLibrary::clampTone (index);
     context.toneLevelCeiling = r.levelCeiling;
@@ -78,7 +85,7 @@ fpAudio::Settings toneRigSettings (int index)
 }
 
 juce::AudioBuffer<float> renderToneRig (int index, const std::vector<float>& take, const fpAudio::Settings& s,
-                                        double sampleRate, int blockSize)
+                                        double sampleRate, int blockSize, const fpAudio::SynthSettings* voice)
 {
     const int length = (int) take.size();
     juce::AudioBuffer<float> render (2, length);
@@ -89,10 +96,11 @@ juce::AudioBuffer<float> renderToneRig (int index, const std::vector<float>& tak
     rigs->prepare (sampleRate, blockSize, false);
     auto board = std::make_unique<fpAudio::PedalBoard>();
     board->prepare (sampleRate, blockSize, false);
-    fpAudio::renderRigOffline (render, length, s,
-                               fpAudio::makeSynthSettings (fpAudio::defaultParameterValues()), rigs.get(),
-                               board.get(), toneLibrary::clampTone (index),
-                               toneLibrary::toneRecord (index).presetTranspose, sampleRate, blockSize);
+    fpAudio::renderRigOffline (
+        render, length, s,
+        voice != nullptr ? *voice : fpAudio::makeSynthSettings (fpAudio::defaultParameterValues()),
+        rigs.get(), board.get(), toneLibrary::clampTone (index),
+        toneLibrary::toneRecord (index).presetTranspose, sampleRate, blockSize);
     return render;
 }
 

@@ -2,78 +2,437 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace svtool
 {
+namespace
+{
+enum class SampleKind
+{
+    integer,
+    floating
+};
+
+// Where the audio of a WAV file lies and how its samples are stored.
+struct WavLayout
+{
+    SampleKind kind = SampleKind::integer;
+    int channels = 0;
+    int bits = 0;
+    int blockAlign = 0;
+    double sampleRate = 0.0;
+    juce::int64 dataOffset = 0;
+    juce::int64 frames = 0;
+};
+
+// The tail shared by the standard sub-format GUIDs of the extensible format.
+const uint8_t guidTail[14] = { 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                               0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71 };
+
+uint32_t u32 (const uint8_t* p) noexcept
+{
+    return uint32_t (p[0]) | (uint32_t (p[1]) << 8) | (uint32_t (p[2]) << 16) | (uint32_t (p[3]) << 24);
+}
+
+uint16_t u16 (const uint8_t* p) noexcept
+{
+    return uint16_t (p[0] | (p[1] << 8));
+}
+
+juce::String chunkName (const uint8_t* id)
+{
+    juce::String name;
+    for (int i = 0; i < 4; ++i)
+        name << (id[i] >= 32 && id[i] < 127 ? juce::String::charToString ((juce::juce_wchar) id[i]) : "?");
+    return "\"" + name + "\"";
+}
+
+// Reads the "fmt " chunk body (its first 40 bytes at most) into the layout; the reason on failure.
+juce::String readFormat (const uint8_t* f, uint32_t size, WavLayout& layout)
+{
+    if (size < 16)
+        return "its format chunk is " + juce::String (size) + " bytes long; at least 16 are needed";
+    int tag = u16 (f);
+    layout.channels = u16 (f + 2);
+    const uint32_t rate = u32 (f + 4);
+    layout.blockAlign = u16 (f + 12);
+    layout.bits = u16 (f + 14);
+    if (tag == 0xFFFE)
+    {
+        if (size < 40)
+            return "its extensible format chunk is " + juce::String (size) + " bytes long; 40 are needed";
+        const int validBits = u16 (f + 18);
+        if (validBits == 0 || validBits > layout.bits)
+            return "it declares " + juce::String (validBits) + " valid bits in " + juce::String (layout.bits)
+                   + "-bit samples";
+        if (std::memcmp (f + 26, guidTail, sizeof guidTail) != 0 || u16 (f + 24) == 0 || u16 (f + 24) > 3)
+            return "its extensible format names a sample format other than PCM or IEEE float";
+        tag = u16 (f + 24);
+    }
+    if (tag != 1 && tag != 3)
+        return "its sample format tag " + juce::String (tag) + " is not PCM (1) or IEEE float (3)";
+    layout.kind = tag == 3 ? SampleKind::floating : SampleKind::integer;
+    const bool bitsOk = layout.kind == SampleKind::floating ? (layout.bits == 32 || layout.bits == 64)
+                                                            : (layout.bits == 8 || layout.bits == 16
+                                                               || layout.bits == 24 || layout.bits == 32);
+    if (!bitsOk)
+        return juce::String (layout.bits) + "-bit "
+               + (layout.kind == SampleKind::floating ? "float" : "integer")
+               + " samples are not supported (integer: 8, 16, 24 or 32 bits; float: 32 or 64 bits)";
+    if (layout.channels < 1)
+        return "it holds no audio channel";
+    if (layout.channels > maxAudioFileChannels)
+        return "it declares " + juce::String (layout.channels) + " channels; at most "
+               + juce::String (maxAudioFileChannels) + " are supported";
+    if (layout.blockAlign != layout.channels * layout.bits / 8)
+        return "its frame size of " + juce::String (layout.blockAlign) + " bytes does not match "
+               + juce::String (layout.channels) + " channels of " + juce::String (layout.bits) + " bits";
+    layout.sampleRate = double (rate);
+    if (!(layout.sampleRate >= minAudioFileRate && layout.sampleRate <= maxAudioFileRate))
+        return "its sample rate " + juce::String (rate) + " Hz is outside 1000 to 768000 Hz";
+    return {};
+}
+
+// Walks the RIFF chunks up to the audio data, checking every declared size against the file.
+juce::String readLayout (const ByteSource& source, juce::int64 fileSize, WavLayout& layout)
+{
+    uint8_t header[12];
+    if (fileSize < 12 || !source (0, header, sizeof header))
+        return "it is too short to be a WAV file";
+    if (std::memcmp (header, "RIFF", 4) != 0 || std::memcmp (header + 8, "WAVE", 4) != 0)
+        return "it is not a WAV file (RIFF WAVE)";
+    const juce::int64 riffEnd = 8 + juce::int64 (u32 (header + 4));
+    if (riffEnd > fileSize)
+        return "its header declares " + juce::String (riffEnd) + " bytes but the file holds "
+               + juce::String (fileSize);
+
+    bool haveFormat = false;
+    juce::int64 at = 12;
+    for (int chunk = 0; chunk < maxWavChunks; ++chunk)
+    {
+        uint8_t head[8];
+        if (at + 8 > riffEnd || !source (at, head, sizeof head))
+            return haveFormat ? "it ends before its audio data" : "it ends before its format chunk";
+        const juce::int64 size = u32 (head + 4);
+        const juce::int64 body = at + 8;
+        if (std::memcmp (head, "data", 4) == 0)
+        {
+            if (!haveFormat)
+                return "its audio data comes before its format chunk";
+            if (body + size > riffEnd)
+                return "it declares " + juce::String (size) + " bytes of audio but only "
+                       + juce::String (riffEnd - body) + " follow";
+            layout.dataOffset = body;
+            layout.frames = size / layout.blockAlign;
+            if (layout.frames > maxAudioFileFrames)
+                return "it is too long (more than " + juce::String (maxAudioFileFrames) + " sample frames)";
+            return {};
+        }
+        if (body + size > riffEnd)
+            return "its chunk " + chunkName (head) + " declares " + juce::String (size)
+                   + " bytes, past the end of the file";
+        if (std::memcmp (head, "fmt ", 4) == 0)
+        {
+            if (haveFormat)
+                return "it has two format chunks";
+            uint8_t format[40] = {};
+            const auto wanted = static_cast<std::size_t> (std::min<juce::int64> (size, 40));
+            if (!source (body, format, wanted))
+                return "its format chunk cannot be read";
+            if (auto why = readFormat (format, uint32_t (size), layout); why.isNotEmpty())
+                return why;
+            haveFormat = true;
+        }
+        at = body + size + (size & 1);
+    }
+    return "it has more than " + juce::String (maxWavChunks) + " chunks before its audio data";
+}
+
+float sampleAt (const uint8_t* p, const WavLayout& layout) noexcept
+{
+    if (layout.kind == SampleKind::floating)
+    {
+        if (layout.bits == 32)
+        {
+            const uint32_t bits = u32 (p);
+            float f;
+            std::memcpy (&f, &bits, sizeof f);
+            return f;
+        }
+        const uint64_t bits = uint64_t (u32 (p)) | (uint64_t (u32 (p + 4)) << 32);
+        double d;
+        std::memcpy (&d, &bits, sizeof d);
+        return static_cast<float> (std::clamp (d, -1.0e30, 1.0e30)); // NaN stays NaN
+    }
+    switch (layout.bits)
+    {
+        case 8:
+            return float (int (p[0]) - 128) / 128.0f;
+        case 16:
+            return float (int16_t (u16 (p))) / 32768.0f;
+        case 24:
+            return float (int32_t (u32 (p) << 8) >> 8) / 8388608.0f;
+        default:
+            return float (double (int32_t (u32 (p))) / 2147483648.0);
+    }
+}
+
+// A regular file opened for reading, with its size.
+struct InputFile
+{
+    int fd = -1;
+    juce::int64 size = 0;
+    ~InputFile()
+    {
+        if (fd >= 0)
+            ::close (fd);
+    }
+
+    bool readAt (juce::int64 offset, void* into, std::size_t count) const
+    {
+        auto* out = static_cast<char*> (into);
+        while (count > 0)
+        {
+            const auto got = ::pread (fd, out, count, static_cast<off_t> (offset));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return false;
+            out += got;
+            offset += got;
+            count -= static_cast<std::size_t> (got);
+        }
+        return true;
+    }
+};
+} // namespace
+
+bool decodeWav (const ByteSource& source, juce::int64 size, const juce::String& name, AudioFile& result,
+                juce::String& error)
+{
+    WavLayout layout;
+    if (auto why = readLayout (source, size, layout); why.isNotEmpty())
+    {
+        error = "Cannot read " + name + ": " + why + ".";
+        return false;
+    }
+    const int kept = std::min (layout.channels, 2);
+    const int bytesPerSample = layout.bits / 8;
+    try
+    {
+        result.audio.setSize (kept, static_cast<int> (layout.frames));
+        constexpr juce::int64 blockFrames = 16384;
+        std::vector<uint8_t> block (static_cast<std::size_t> (blockFrames * layout.blockAlign));
+        for (juce::int64 done = 0; done < layout.frames; done += blockFrames)
+        {
+            const auto n = std::min (blockFrames, layout.frames - done);
+            if (!source (layout.dataOffset + done * layout.blockAlign, block.data(),
+                         static_cast<std::size_t> (n * layout.blockAlign)))
+            {
+                error = "Cannot read the samples of " + name + ".";
+                return false;
+            }
+            for (int c = 0; c < kept; ++c)
+            {
+                float* out = result.audio.getWritePointer (c, static_cast<int> (done));
+                const uint8_t* in = block.data() + c * bytesPerSample;
+                for (juce::int64 i = 0; i < n; ++i, in += layout.blockAlign)
+                    out[i] = sampleAt (in, layout);
+            }
+        }
+    }
+    catch (const std::bad_alloc&)
+    {
+        error = "Cannot read " + name + ": not enough memory for its " + juce::String (layout.frames)
+                + " frames.";
+        return false;
+    }
+    result.sampleRate = layout.sampleRate;
+    result.bitsPerSample = layout.kind == SampleKind::floating ? 32 : layout.bits;
+    return true;
+}
+
+bool decodeWavBytes (const void* data, std::size_t size, const juce::String& name, AudioFile& result,
+                     juce::String& error)
+{
+    const auto* bytes = static_cast<const uint8_t*> (data);
+    const auto total = static_cast<juce::int64> (size);
+    const ByteSource source = [bytes, total] (juce::int64 offset, void* into, std::size_t count)
+    {
+        if (offset < 0 || offset > total || static_cast<juce::int64> (count) > total - offset)
+            return false;
+        if (count > 0)
+            std::memcpy (into, bytes + offset, count);
+        return true;
+    };
+    return decodeWav (source, total, name, result, error);
+}
+
+namespace
+{
+// Opens a regular file (links followed) for reading; the reason on failure.
+juce::String openRegularFile (const juce::File& file, InputFile& in)
+{
+    // O_NONBLOCK: a FIFO with no writer must not hang the open; it is refused below.
+    in.fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (in.fd < 0)
+        return errno == ENOENT ? "no such file" : "it cannot be opened";
+    struct stat info
+    {
+    };
+    if (::fstat (in.fd, &info) != 0 || !S_ISREG (info.st_mode))
+        return "it is not a regular file";
+    in.size = static_cast<juce::int64> (info.st_size);
+    return {};
+}
+
+ByteSource sourceOf (const InputFile& in)
+{
+    return [&in] (juce::int64 offset, void* into, std::size_t count)
+    { return in.readAt (offset, into, count); };
+}
+} // namespace
+
 bool readAudioFile (const juce::String& path, AudioFile& result, juce::String& error)
 {
-    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (path);
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
-    if (reader == nullptr)
+    InputFile in;
+    if (auto why = openRegularFile (juce::File::getCurrentWorkingDirectory().getChildFile (path), in);
+        why.isNotEmpty())
     {
-        error = "Cannot read " + path + " as an audio file.";
+        error = "Cannot read " + path + ": " + why + ".";
         return false;
     }
-    if (reader->lengthInSamples > maxAudioFileFrames)
+    return decodeWav (sourceOf (in), in.size, path, result, error);
+}
+
+bool writeOutputFile (const juce::String& path,
+                      const std::function<bool (const juce::File& temporary, juce::String& error)>& write,
+                      juce::String& error)
+{
+    auto target = juce::File::getCurrentWorkingDirectory().getChildFile (path);
+    struct stat info
     {
-        error = path + " is too long (more than " + juce::String (maxAudioFileFrames) + " sample frames).";
+    };
+    if (::stat (target.getFullPathName().toRawUTF8(), &info) == 0)
+    {
+        if (!S_ISREG (info.st_mode))
+        {
+            error = "Cannot write " + path + ": it exists and is not a regular file.";
+            return false;
+        }
+        // Replace what a link points at, not the link.
+        if (char* real = ::realpath (target.getFullPathName().toRawUTF8(), nullptr))
+        {
+            target = juce::File (juce::String::fromUTF8 (real));
+            std::free (real);
+        }
+    }
+    const auto folder = target.getParentDirectory();
+    if (!folder.isDirectory())
+    {
+        error = "Cannot write " + path + ": its folder does not exist.";
         return false;
     }
-    const int numSamples = static_cast<int> (reader->lengthInSamples);
-    const int numChannels = static_cast<int> (juce::jmin (reader->numChannels, 2u));
-    if (numChannels < 1)
+
+    // A new hidden file beside the target, created exclusively so nothing else is overwritten.
+    juce::File temporary;
+    for (int attempt = 0; attempt < 100 && temporary == juce::File(); ++attempt)
     {
-        error = path + " holds no audio channel.";
+        const auto candidate =
+            folder.getChildFile ("." + target.getFileName() + ".part-"
+                                 + juce::String::toHexString (juce::Random::getSystemRandom().nextInt()));
+        const int fd =
+            ::open (candidate.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0)
+        {
+            ::close (fd);
+            temporary = candidate;
+        }
+        else if (errno != EEXIST)
+            break;
+    }
+    if (temporary == juce::File())
+    {
+        error = "Cannot write " + path + ": no temporary file can be created in its folder.";
         return false;
     }
-    if (!(reader->sampleRate > 0.0))
+
+    juce::String why;
+    bool ok = write (temporary, why);
+    if (ok)
     {
-        error = path + " has no valid sample rate.";
-        return false;
+        // On disk before it replaces the target, so a crash leaves the old file or the new one.
+        const int fd = ::open (temporary.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC);
+        ok = fd >= 0 && ::fsync (fd) == 0;
+        if (fd >= 0)
+            ::close (fd);
+        if (!ok)
+            why = "Cannot write " + path + ": the data could not be flushed to disk.";
     }
-    result.audio.setSize (numChannels, numSamples);
-    result.audio.clear();
-    if (!reader->read (&result.audio, 0, numSamples, 0, true, numChannels > 1))
+    if (ok && ::rename (temporary.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
     {
-        error = "Cannot read the samples of " + path + ".";
-        return false;
+        ok = false;
+        why = "Cannot write " + path + ": the finished file cannot replace it.";
     }
-    result.sampleRate = reader->sampleRate;
-    result.bitsPerSample = static_cast<int> (reader->bitsPerSample);
-    return true;
+    if (!ok)
+    {
+        temporary.deleteFile();
+        error = why.isNotEmpty() ? why : "Cannot write " + path + ".";
+    }
+    return ok;
 }
 
 bool writeWavFile (const juce::String& path, const juce::AudioBuffer<float>& audio, double sampleRate,
                    int bitsPerSample, juce::String& error)
 {
-    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (path);
     juce::WavAudioFormat wav;
     if (!wav.getPossibleBitDepths().contains (bitsPerSample))
         bitsPerSample = 24;
 
-    file.deleteFile();
-    auto stream = file.createOutputStream();
-    if (stream == nullptr)
+    const auto write = [&] (const juce::File& temporary, juce::String& why)
     {
-        error = "Cannot write " + path + ".";
-        return false;
-    }
-    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (
-        stream.get(), sampleRate, static_cast<unsigned int> (audio.getNumChannels()), bitsPerSample, {}, 0));
-    if (writer == nullptr)
-    {
-        error = "Cannot write " + path + ": unsupported format.";
-        return false;
-    }
-    stream.release(); // the writer owns the stream now
-    if (!writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples()))
-    {
-        error = "Cannot write " + path + ".";
-        return false;
-    }
-    return true;
+        {
+            auto stream = std::make_unique<juce::FileOutputStream> (temporary);
+            if (!stream->openedOk())
+            {
+                why = "Cannot write " + path + ".";
+                return false;
+            }
+            std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (
+                stream.get(), sampleRate, static_cast<unsigned int> (audio.getNumChannels()), bitsPerSample,
+                {}, 0));
+            if (writer == nullptr)
+            {
+                why = "Cannot write " + path + ": unsupported format.";
+                return false;
+            }
+            stream.release(); // the writer owns the stream now
+            if (!writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples()))
+            {
+                why = "Cannot write " + path + ".";
+                return false;
+            }
+        } // the writer completes the header and closes the file here
+        // The writer cannot report a failed final flush (a full disk): check what reached the file.
+        InputFile written;
+        WavLayout layout;
+        if (openRegularFile (temporary, written).isNotEmpty()
+            || readLayout (sourceOf (written), written.size, layout).isNotEmpty()
+            || layout.frames != audio.getNumSamples() || layout.channels != audio.getNumChannels())
+        {
+            why = "Cannot write " + path + ": the file written is incomplete (is the disk full?).";
+            return false;
+        }
+        return true;
+    };
+    return writeOutputFile (path, write, error);
 }
 } // namespace svtool

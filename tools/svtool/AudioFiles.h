@@ -3,12 +3,23 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_core/juce_core.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
 // Reading and writing the audio files the svtool commands take and produce.
 namespace svtool
 {
 // Longest file a command reads whole into memory: 2^27 sample frames (46 minutes at 48 kHz,
 // 1 GiB as two channels of floats), far more than any take.
 constexpr juce::int64 maxAudioFileFrames = juce::int64 (1) << 27;
+// Most channels a WAV file may declare (only the first two are read).
+constexpr int maxAudioFileChannels = 64;
+// Most RIFF chunks looked at before the audio data.
+constexpr int maxWavChunks = 1024;
+// Sample rates a file may declare.
+constexpr double minAudioFileRate = 1000.0;
+constexpr double maxAudioFileRate = 768000.0;
 
 struct AudioFile
 {
@@ -17,13 +28,39 @@ struct AudioFile
     int bitsPerSample = 24;
 };
 
-// Reads the first one or two channels of a whole audio file, the path taken relative to the
-// working directory. On failure returns false and sets error to a one-line message that
-// names the file as the user gave it.
+// Reads `count` bytes at `offset` of a file's contents into `into`; false when they are not
+// all there.
+using ByteSource = std::function<bool (juce::int64 offset, void* into, std::size_t count)>;
+
+// Decodes a WAV file of `size` bytes read through `source`: RIFF "WAVE", a "fmt " chunk of
+// integer PCM (8, 16, 24 or 32 bits, or the extensible form of those) or IEEE float (32 or 64
+// bits) with 1 to 64 channels at 1 to 768 kHz, then a "data" chunk that lies wholly inside the
+// file. Every declared size is checked against the file before it is used, so a cut or lying
+// header is refused with its reason (in `error`, after `name` and a colon-free sentence) instead
+// of being read as silence. Only the first two channels are kept.
+bool decodeWav (const ByteSource& source, juce::int64 size, const juce::String& name, AudioFile& result,
+                juce::String& error);
+
+// The same over bytes in memory.
+bool decodeWavBytes (const void* data, std::size_t size, const juce::String& name, AudioFile& result,
+                     juce::String& error);
+
+// Reads the first one or two channels of a whole WAV file, the path taken relative to the
+// working directory. The file must be a regular file (links are followed). On failure returns
+// false and sets error to a one-line message that names the file as the user gave it.
 bool readAudioFile (const juce::String& path, AudioFile& result, juce::String& error);
 
-// Writes the buffer as a WAV file (replacing any existing file), the path taken relative to
-// the working directory. On failure returns false and sets error to a one-line message.
+// Writes an output file safely: `write` fills a new temporary file in the target's folder, which
+// is flushed to disk and then renamed over the target, so the target (which may be one of the
+// inputs) is replaced only by a complete file and is untouched by any failure. A target that
+// exists and is not a regular file (a folder, FIFO or device) is refused; a link is followed and
+// its target replaced. `path` is resolved against the working directory; messages name it.
+bool writeOutputFile (const juce::String& path,
+                      const std::function<bool (const juce::File& temporary, juce::String& error)>& write,
+                      juce::String& error);
+
+// Writes the buffer as a WAV file through writeOutputFile, checking that the file written holds
+// every frame. On failure returns false and sets error to a one-line message.
 bool writeWavFile (const juce::String& path, const juce::AudioBuffer<float>& audio, double sampleRate,
                    int bitsPerSample, juce::String& error);
 } // namespace svtool

@@ -1,6 +1,7 @@
 #include "engine/analysis/CorrectionFit.h"
 #include "engine/analysis/Profile.h"
 #include "engine/core/JsonText.h"
+#include "tools/svtool/Arguments.h"
 #include "tools/svtool/Commands.h"
 
 #include <iostream>
@@ -9,40 +10,14 @@ namespace svtool
 {
 namespace
 {
-constexpr juce::int64 maxProfileBytes = juce::int64 (4) << 20;
-
 const char* const usageLine = "usage: svtool fit REFERENCE.json TAKE.json --style gentle|full [--rate HZ]";
 
 // Reads a profile file; on failure returns false with a one-line reason.
 bool readProfile (const juce::String& path, fpAudio::Profile& profile, juce::String& error)
 {
-    const juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile (path);
-    if (!file.existsAsFile())
-    {
-        error = "Cannot read " + path + ": no such file.";
-        return false;
-    }
-    if (file.getSize() > maxProfileBytes)
-    {
-        error =
-            path + " is too large to be a profile (more than " + juce::String (maxProfileBytes) + " bytes).";
-        return false;
-    }
-    juce::String parseError;
-    const auto json = fpAudio::parseBoundedJson (file.loadFileAsString(), parseError);
-    if (parseError.isNotEmpty())
-    {
-        error = path + ": " + parseError;
-        return false;
-    }
-    profile = fpAudio::Profile::fromJson (json);
-    if (!profile.valid)
-    {
-        error = path
-                + " is not a valid profile (it needs a name and three spectra of 128 numbers within 180 dB).";
-        return false;
-    }
-    return true;
+    profile =
+        fpAudio::Profile::fromJsonFile (juce::File::getCurrentWorkingDirectory().getChildFile (path), error);
+    return profile.valid;
 }
 } // namespace
 
@@ -64,9 +39,7 @@ int fitCommand (const juce::StringArray& args)
                 style = args[++i];
             else
             {
-                const auto value = args[++i];
-                rate = value.getDoubleValue();
-                if (!value.containsOnly ("0123456789.") || !(rate >= 22050.0 && rate <= 768000.0))
+                if (!parseDecimal (args[++i], rate) || !(rate >= 22050.0 && rate <= 768000.0))
                     return fail ("The rate must be a number of Hz from 22050 to 768000.");
             }
         }

@@ -26,12 +26,18 @@ const svtool::CommandEntry commands[] = {
     { "model-check", "model-check FILE.svmodel   loads a model file: \"ok\" and its topology, or the reason",
       svtool::modelCheckCommand },
     { "render",
-      "render [--analog] --settings SETTINGS.json IN.wav OUT.wav   renders a file through the rig "
+      "render [--analog] --settings SETTINGS.json | --tone INDEX IN.wav OUT.wav   renders a file through the "
+      "rig "
       "(captured, or analog with --analog or where no capture is embedded) and the effects",
       svtool::renderCommand },
+    { "load-tone",
+      "load-tone INDEX OUT.json   the parameter values after loading tone INDEX (OUT \"-\" prints)",
+      svtool::loadToneCommand },
     { "levels",
       "levels OUT_DIR   measures every tone's output level trims and writes the level calibration files",
       svtool::levelsCommand },
+    { "parameters", "parameters   prints the parameter layout (id, kind, range, default) as JSON",
+      svtool::parametersCommand },
 };
 
 int usage()

@@ -1,3 +1,4 @@
+#include "engine/core/BoundedFile.h"
 #include "engine/neural/Model.h"
 #include "tools/svtool/Commands.h"
 
@@ -14,8 +15,9 @@ int modelCheckCommand (const juce::StringArray& args)
         return fail ("usage: svtool model-check FILE.svmodel");
     const juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile (args[0]);
     juce::MemoryBlock bytes;
-    if (!file.existsAsFile() || !file.loadFileAsData (bytes))
-        return fail ("Cannot read " + args[0] + ": it does not exist or cannot be opened.");
+    juce::String why;
+    if (!fpAudio::readBoundedFile (file, svmodel::maxModelFileBytes, bytes, why))
+        return fail ("Cannot read " + args[0] + ": " + why);
 
     svmodel::Model model;
     std::string error;

@@ -9,6 +9,7 @@
 #include "processor/SettingsSnapshot.h"
 #include "tools/svtool/AudioFiles.h"
 #include "tools/svtool/Commands.h"
+#include "tools/svtool/RenderSettings.h"
 
 #include <algorithm>
 #include <iostream>
@@ -20,65 +21,6 @@ namespace
 {
 constexpr int renderBlock = 512;
 constexpr int synthAmp = 8; // "Guitar synth" in the amp choice
-constexpr juce::int64 maxSettingsBytes = 1 << 20;
-
-// Reads SETTINGS.json, an object of parameter id -> number or true/false, over the defaults.
-bool readSettings (const juce::String& path, fpAudio::ParameterValues& values, juce::String& error)
-{
-    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (path);
-    if (!file.existsAsFile())
-    {
-        error = "Cannot read the settings file " + path + ": it does not exist.";
-        return false;
-    }
-    if (file.getSize() > maxSettingsBytes)
-    {
-        error = "The settings file " + path
-                + " is larger than 1 MiB; it should hold one object of parameter values.";
-        return false;
-    }
-
-    juce::String why;
-    const auto json = fpAudio::parseBoundedJson (file.loadFileAsString(), why);
-    if (why.isNotEmpty())
-    {
-        error = "The settings file " + path + " is not valid JSON: " + why;
-        return false;
-    }
-    auto* object = json.getDynamicObject();
-    if (object == nullptr)
-    {
-        error = "The settings file " + path + " must hold one JSON object of parameter id -> value.";
-        return false;
-    }
-
-    for (const auto& property : object->getProperties())
-    {
-        const auto id = property.name.toString();
-        const auto& v = property.value;
-        float raw;
-        if (v.isBool())
-            raw = static_cast<bool> (v) ? 1.0f : 0.0f;
-        else if (v.isInt() || v.isInt64() || v.isDouble())
-            raw = static_cast<float> (static_cast<double> (v));
-        else
-        {
-            error = "The value of \"" + id + "\" in " + path + " is not a number or true/false.";
-            return false;
-        }
-        if (!std::isfinite (raw))
-        {
-            error = "The value of \"" + id + "\" in " + path + " is not a finite number.";
-            return false;
-        }
-        if (!fpAudio::setParameterValue (values, id, raw))
-        {
-            error = "The settings file " + path + " names \"" + id + "\", which is not a parameter id.";
-            return false;
-        }
-    }
-    return true;
-}
 
 // The engine's two input channels, chosen by "source" as the live input is: input 1 (left) or
 // input 2 (right) on both channels, or the stereo pair. A mono file feeds every choice.
@@ -103,39 +45,61 @@ juce::AudioBuffer<float> routeInput (const juce::AudioBuffer<float>& file, int s
 // amplifier, tone shaping, the cabinet unless the capture is a full rig), otherwise the analog rig
 // (gate, wah, main pedal, pedal board, the analog amplifier models or the clean preamp, the
 // cabinet or the microphone studio), then the post-amplifier effects. Writes the stereo result, as long as
-// the input, as a 32-bit float WAV at the input's rate.
+// the input, as a 32-bit float WAV at the input's rate. With --tone INDEX instead of --settings
+// the rig is the song-mode one a processor holds after loading that catalogue tone (its settings
+// snapshot with the tone's level trim, its synth voice and built-in transpose).
 int renderCommand (const juce::StringArray& args)
 {
     juce::StringArray files;
-    juce::String settingsPath;
+    juce::String settingsPath, toneText;
     bool analogOnly = false;
     for (int i = 0; i < args.size(); ++i)
     {
         if (args[i] == "--settings" && i + 1 < args.size())
             settingsPath = args[++i];
+        else if (args[i] == "--tone" && i + 1 < args.size())
+            toneText = args[++i];
         else if (args[i] == "--analog")
             analogOnly = true;
         else
             files.add (args[i]);
     }
-    if (files.size() != 2)
-        return fail ("usage: svtool render [--analog] --settings SETTINGS.json IN.wav OUT.wav");
+    if (files.size() != 2 || (settingsPath.isNotEmpty() && toneText.isNotEmpty()))
+        return fail (
+            "usage: svtool render [--analog] --settings SETTINGS.json | --tone INDEX IN.wav OUT.wav");
 
     auto values = fpAudio::defaultParameterValues();
     juce::String error;
-    if (settingsPath.isNotEmpty() && !readSettings (settingsPath, values, error))
+    if (settingsPath.isNotEmpty() && !readRenderSettings (settingsPath, values, error))
         return fail (error);
     // The rig as the amp studio plays it, where the microphone studio ("cabMicMode" and the
     // "micA..."/"micB..." ids) can replace the plain cabinet.
     fpAudio::SnapshotContext context;
     context.ampMode = true;
-    const auto settings = fpAudio::makeSettings (values, context);
-    const auto voice = fpAudio::makeSynthSettings (values);
+    auto settings = fpAudio::makeSettings (values, context);
+    auto voice = fpAudio::makeSynthSettings (values);
+    // The control's value rounded half to even; the parameter already holds whole semitones.
+    const int transposeIndex = fpAudio::parameterIndex ("transpose");
+    int semitones = transposeIndex < 0
+                        ? 0
+                        : static_cast<int> (std::nearbyint (values[static_cast<size_t> (transposeIndex)]));
+    int tone = 0;
+    // --tone: the song-mode rig a processor holds after loading that tone.
+    if (toneText.isNotEmpty())
+    {
+        int index = 0;
+        if (!parseToneIndex (toneText, index, error))
+            return fail (error);
+        const auto rig = toneRig (index);
+        settings = rig.settings;
+        voice = rig.voice;
+        semitones = rig.semitones;
+        tone = rig.tone;
+    }
     const bool synthRig = settings.ampOn && settings.amp == synthAmp;
 
     // The captured rigs: the full bank where a captured amplifier may run, the pedals-only bank
     // where only the main pedal is a captured one.
-    constexpr int tone = 0;
     std::unique_ptr<fpAudio::FactoryRigs> rigs;
     const bool mayCapture = !analogOnly && settings.ampOn && settings.amp >= 1 && settings.amp <= 7;
     if (mayCapture)
@@ -160,12 +124,6 @@ int renderCommand (const juce::StringArray& args)
         }
         return fail (why + ".");
     }
-    // The control's value rounded half to even; the parameter already holds whole semitones.
-    const int transposeIndex = fpAudio::parameterIndex ("transpose");
-    const int semitones =
-        transposeIndex < 0 ? 0
-                           : static_cast<int> (std::nearbyint (values[static_cast<size_t> (transposeIndex)]));
-
     AudioFile input;
     if (!readAudioFile (files[0], input, error))
         return fail (error);

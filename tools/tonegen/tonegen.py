@@ -104,6 +104,33 @@ def rig_for(rng, name, amp=None):
     return r
 
 
+LIBRARY_TONES = 9
+CLEAN_SONG_PARTS = ["Clean Intro", "Clean 1", "Clean 2", "Clean Arpeggio", "Clean reverb"]
+
+
+def make_clean_song(tones, import_id_for):
+    """Gives one song five clean parts (the song whose clean tones share a chorus in the effect
+    table): a song with four plain listed tones takes one more from a song that keeps others, and
+    all five become clean parts on clean rigs. Its own random stream leaves the rest unchanged."""
+    r = random.Random(SEED + 5)
+    twin_songs = {t.song for t in tones if t.shares is not None}
+    by_song = {}
+    for t in tones:
+        by_song.setdefault(t.song, []).append(t)
+    song = sorted(s for s, ts in by_song.items() if len(ts) == 4 and s not in twin_songs)[0]
+    donor = sorted(s for s, ts in by_song.items() if len(ts) >= 3 and s not in twin_songs and s != song)[0]
+    moved = by_song[donor][-1]
+    moved.song = song
+    group = by_song[song] + [moved]
+    title = song.split(" - ")[-1]
+    for t, part in zip(group, CLEAN_SONG_PARTS):
+        t.name = part + (" - " + span(r) if part == "Clean reverb" else "")
+        if t.ref.startswith("Import"):
+            t.ref = import_id_for(title, part, r)
+        t.rig["drive"] = round(r.uniform(0.08, 0.3), 3)
+        t.rig["amp"] = r.choice([0, 0, 2, 4])
+
+
 def invent():
     rng = random.Random(SEED)
     used_titles, used_artists = set(), set()
@@ -164,6 +191,10 @@ def invent():
         d = 20260105 + rng.randint(0, 8) * 100 + rng.randint(0, 22)
         return "Import%d_%s_%s" % (d, camel(t), camel(part))
 
+    def import_id_for(t, part, r):
+        d = 20260105 + r.randint(0, 8) * 100 + r.randint(0, 22)
+        return "Import%d_%s_%s" % (d, camel(t), camel(part))
+
     single_words = set()
     shared_done = False
     for si, s in enumerate(ordinary):
@@ -202,6 +233,7 @@ def invent():
                 shared_done = True
     for t in tones:
         t.rig = rig_for(rng, t.name)
+    make_clean_song(tones, import_id_for)
     for t in tones:
         if t.shares is not None:
             t.rig = dict(t.shares.rig)
@@ -313,6 +345,19 @@ def invent():
     twin = next(t for t in body if t.shares is not None)
     body.remove(twin)
     body.insert(body.index(twin.shares) + 1, twin)
+    # The "ArcV2_" records that other rules name by index: the hidden double-kick section at 185,
+    # the breakdown that replaces it at 186, and the two clean-channel sections at 187 and 189.
+    placed = {185: "ArcV2_DoubleKick", 186: "ArcV2_Breakdown", 187: "ArcV2_CleanIntro", 188: "ArcV2_Chorus",
+              189: "ArcV2_Bridge"}
+    moving = [next(t for t in body if t.ref == ref) for _, ref in sorted(placed.items())]
+    for t in moving:
+        body.remove(t)
+    for (index, _), t in zip(sorted(placed.items()), moving):
+        body.insert(index, t)
+    assert body.index(twin) == body.index(twin.shares) + 1
+    for t in moving:
+        if t.ref in (placed[187], placed[189]):
+            t.rig["amp"] = 2  # the clean channel of the metal amplifier: their own recipe switches to it
     everything = body + di
 
     # Main pedals: 81 records with a pedal (1..6), the others none.
@@ -323,11 +368,20 @@ def invent():
             t.rig["pedal"] = 0
     for t in rng2.sample(candidates, 80):
         t.rig["pedal"] = rng2.randint(1, 6)
+    # Record 6 plays pedal type 1 through a capture of its own.
+    six = everything[6]
+    assert six in candidates and six.shares is None and not any(o.shares is six for o in everything)
+    if six.rig["pedal"] == 0:
+        spare = next(t for t in rng2.sample(candidates, len(candidates))
+                     if t.rig["pedal"] != 0 and t is not six and t.shares is None
+                     and not any(o.shares is t for o in everything))
+        spare.rig["pedal"] = 0
+    six.rig["pedal"] = 1
     # The DI-fit lead with the built-in transpose, and the other three transposed tones.
     di_lead = next(t for t in di if t.name.startswith("Lead"))
     di_lead.rig.update({"amp": 3, "cab": 3, "pedal": 0})
     di_lead.transpose = -1
-    others = [t for t in body if t.listing == 0 and t.rig["amp"] != 11]
+    others = [t for t in body if t.listing == 0 and t.rig["amp"] != 11 and t is not first]
     for t, tr in zip(rng2.sample(others, 3), (-1, -1, -12)):
         t.transpose = tr
     # The stated ranges reached at their ends.
@@ -338,6 +392,21 @@ def invent():
     for t in everything:
         if t.shares is not None:
             t.rig = dict(t.shares.rig, delay=t.rig["delay"], time=t.rig["time"])
+    # 150 records without a main pedal: the adjustments above may move the count by one or two.
+    free = [t for t in rng2.sample(candidates, len(candidates)) if t is not six and t is not di_lead
+            and t.shares is None and not any(o.shares is t for o in everything)]
+    while sum(t.rig["pedal"] == 0 for t in everything) > 150:
+        next(t for t in free if t.rig["pedal"] == 0).rig["pedal"] = rng2.randint(1, 6)
+    while sum(t.rig["pedal"] == 0 for t in everything) < 150:
+        next(t for t in free if t.rig["pedal"] != 0).rig["pedal"] = 0
+
+    # The re-analysed library tones: nine listed reference measurements get the "LibraryV2_" form.
+    rng3 = random.Random(SEED + 3)
+    pool = [t for t in body if t.listing == 0 and t.ref.startswith("Import") and t is not first
+            and t is not everything[6]
+            and t.shares is None and not any(o.shares is t for o in body)]
+    for t in rng3.sample(pool, LIBRARY_TONES):
+        t.ref = "LibraryV2_%s_%s" % (camel(t.song.split(" - ")[-1]), camel(t.name.split(" - ")[0]))
 
     facts = {"arc_song": arc_song, "youth_song": youth_song, "open_wing": open_wing,
              "alias": (alias_from, alias_to), "renames": renames,
@@ -388,6 +457,105 @@ def choose_tempos(tones, facts, rng):
     return [(k, float(rng.randint(89, 240))) for k in sorted(chosen)]
 
 
+EFFECT_DEFAULTS = (0.28, 0.75, 0, 0, 0.0, 1.2, 0.5)
+EFFECT_KEYS = ("delayFeedback", "delayTone", "delayMode", "roomIr", "chorusMix", "chorusRate", "chorusDepth")
+
+
+def is_lead(name):
+    return any(k in name for k in ("Lead", "Solo", "solo"))
+
+
+def is_clean(name):
+    return any(k in name for k in ("Clean", "Acoustic", "clean", "Jangle", "Interlude"))
+
+
+def effect_rows(tones):
+    """The 58 rows of the per-tone effect table: (tone, the seven values in EFFECT_KEYS order).
+    Crunch and rhythm rows mostly keep the defaults (some with room 96), lead rows a darker, shorter
+    repeat, clean rows a darker one again; the five clean parts of one song share a chorus, one
+    lead has its own; two rhythm parts play a slapback in room 184; one song's three parts share a
+    repeat of their own."""
+    r = random.Random(SEED + 4)
+    listed = [t for t in tones if t.listing == 0 and t.rig["amp"] != 8]
+    by_song = {}
+    for t in listed:
+        by_song.setdefault(t.song, []).append(t)
+    rows, used = [], set()
+
+    def take(t, values):
+        rows.append((t, values))
+        used.add(id(t))
+
+    clean_song = next(s for s, ts in by_song.items() if sum(is_clean(t.name) for t in ts) >= 5)
+    for t in [t for t in by_song[clean_song] if is_clean(t.name)][:5]:
+        take(t, (0.18, 0.27, 0, 0, 0.8, 0.842, 0.452))
+    trio = r.choice(sorted(s for s, ts in by_song.items() if len(ts) == 3 and s != clean_song))
+    for t in by_song[trio]:
+        take(t, (0.132, 0.274, 0, 0, 0.0, 1.2, 0.5))
+    free = [t for t in r.sample(listed, len(listed)) if id(t) not in used]
+    leads = [t for t in free if is_lead(t.name)]
+    cleans = [t for t in free if is_clean(t.name) and not is_lead(t.name)]
+    rhythms = [t for t in free if not is_lead(t.name) and not is_clean(t.name)]
+    take(leads.pop(), (0.2, 0.27, 0, 0, 0.8, 1.0, 0.697))
+    for room in (96, 201, 96, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0):
+        take(leads.pop(), (0.2, 0.27, 0, room, 0.0, 1.2, 0.5))
+    for _ in range(8):
+        take(cleans.pop(), (0.18, 0.27, 0, 0, 0.0, 1.2, 0.5))
+    for _ in range(2):
+        take(rhythms.pop(), (0.0, 0.913, 1, 184, 0.0, 1.2, 0.5))
+    k = 0
+    while len(rows) < 58:
+        take(rhythms.pop(), EFFECT_DEFAULTS[:3] + ((96 if k % 5 == 1 else 0),) + EFFECT_DEFAULTS[4:])
+        k += 1
+    # Table order: by song, then name, so rows of one song sit together.
+    return sorted(rows, key=lambda row: (row[0].song, row[0].name))
+
+
+SYNTH_KEYS = ("synthSquare", "synthSub", "synthPoly", "synthDrive", "synthCutoff", "synthResonance", "synthEnv",
+              "synthDecay", "synthAttack", "synthRelease", "synthLevel")
+SYNTH_PRESETS = {"Synth": (0.25, 0, 0.78, 0.5, 0.75, 0.2, 0.1, 0.3, 0.08, 0.25, 0.65),
+                 "Rhythm Synth": (0.287, 0.267, 0.101, 0.594, 0.729, 0.838, 0.698, 0.211, 0.479, 0, 1.64),
+                 "Melody Synth": (0.743, 0.622, 0.379, 0.071, 0.901, 0.85, 0.445, 0.577, 0.07, 0.462, 0.62)}
+
+# The extra settings of the tones' own rig recipes, beyond their starting point and effect row.
+CLEAN_CHANNEL = {"ArcV2_CleanIntro": {"ampOn": 0, "cleanGain": 9.0, "cleanLowpass": 6800.0, "gEq4000": 2.0,
+                                      "gEq8000": 1.5},
+                 "ArcV2_Bridge": {"ampOn": 0, "cleanGain": 12.0, "cleanLowpass": 5200.0, "gEq4000": 3.0,
+                                  "gEq8000": 2.0}}
+LIBRARY_EXTRA = {"eq250": -1.5, "eq2200": 2.0, "reverbDecay": 2.2, "reverbTone": 0.4}
+TARN_EXTRA = {"board2Type": 4, "board2On": 1, "board2Drive": 0.3, "board2Level": 0.6, "gEq125": -2.0,
+              "gEq2000": 2.5}
+
+
+def carries_rig(ref):
+    return ref.startswith(RECIPE_FAMILIES) or ref == "Tarn_96_MainRiff"
+
+
+def tone_settings(tone, effect):
+    """The parameter values of the tone as loaded: its starting point, its effect row, its synth
+    preset and, for the tones with a rig recipe of their own, that recipe's extra settings."""
+    r = tone.rig
+    settings = {k: r[k] for k in ("cab", "drive", "pedalDrive", "pedalLevel", "bass", "middle", "treble",
+                                  "presence", "resonance", "master", "delay", "time", "reverb", "doubler")}
+    settings.update({"amp": r["amp"], "pedal": r["pedal"], "pedalOn": 1 if r["pedal"] else 0, "ampOn": 1, "cabOn": 1,
+                     "delayOn": 1 if r["delay"] > 0 else 0, "reverbOn": 1 if r["reverb"] > 0 else 0})
+    if r["amp"] == 11:  # the acoustic section plays without amplifier and cabinet
+        settings.update({"amp": 0, "ampOn": 0, "cabOn": 0})
+    values = effect.get(id(tone), EFFECT_DEFAULTS)
+    if values != EFFECT_DEFAULTS:
+        settings.update(dict(zip(EFFECT_KEYS, values)))
+        settings["chorusOn"] = 1 if values[4] > 0 else 0
+    if tone.name in SYNTH_PRESETS and r["amp"] == 8:
+        settings.update(dict(zip(SYNTH_KEYS, SYNTH_PRESETS[tone.name])))
+    if tone.ref in CLEAN_CHANNEL:
+        settings.update(CLEAN_CHANNEL[tone.ref])
+    elif tone.ref.startswith("LibraryV2_"):
+        settings.update(LIBRARY_EXTRA)
+    elif tone.ref == "Tarn_96_MainRiff":
+        settings.update(TARN_EXTRA)
+    return settings
+
+
 FLOAT_FIELDS = ("drive", "pedalDrive", "pedalLevel", "bass", "middle", "treble", "presence", "resonance", "master",
                 "delay", "time", "reverb", "doubler")
 
@@ -410,6 +578,18 @@ def check(tones):
         assert sum(o.song == t.song and o.name == t.name for o in tones) == 1
     dk = refs.index("ArcV2_DoubleKick")
     assert codes[dk] == 4 and refs[dk + 1] == "ArcV2_Breakdown"
+    # Records that other rules name by index.
+    assert refs[185] == "ArcV2_DoubleKick" and refs[186] == "ArcV2_Breakdown"
+    for i in (187, 189):
+        assert refs[i].startswith("ArcV2_") and tones[i].rig["amp"] == 2 and refs[i] in CLEAN_CHANNEL
+    assert tones[6].rig["pedal"] == 1
+    assert sum(r.startswith("LibraryV2_") for r in refs) == LIBRARY_TONES
+    assert sum(carries_rig(r) for r in set(refs)) == 55
+    rows = effect_rows(tones)
+    assert len(rows) == 58 and len({(t.name, t.song) for t, _ in rows}) == 58
+    assert all(t in tones for t, _ in rows)
+    assert sorted(t.name for t in tones if t.rig["amp"] == 8 and t.name in SYNTH_PRESETS) == sorted(SYNTH_PRESETS)
+    assert len({t.song for t in tones if t.name in ("Rhythm Synth", "Melody Synth")}) == 1
 
 
 def cstr(s):
@@ -434,6 +614,13 @@ def write_tables():
             f.write("{ %s, %s, BinaryData::%s, BinaryData::%sSize, %d, %d, %d, %s, %d, %d, %s },\n"
                     % (cstr(t.name), cstr(t.song), sym, sym, r["amp"], r["cab"], r["pedal"], floats, t.listing,
                        t.transpose, "true" if t.ceiling else "false"))
+    with open(os.path.join(ROOT, "processor", "ToneEffectTable.inc"), "w") as f:
+        f.write(head + "// Effect rows keyed by tone name and song: delayFeedback, delayTone, delayMode, roomIr,\n"
+                "// chorusMix, chorusRate, chorusDepth.\n")
+        for t, v in effect_rows(tones):
+            f.write("{ %s, %s, %sf, %sf, %d, %d, %sf, %sf, %sf },\n"
+                    % (cstr(t.name), cstr(t.song), repr(float(v[0])), repr(float(v[1])), v[2], v[3],
+                       repr(float(v[4])), repr(float(v[5])), repr(float(v[6]))))
     with open(os.path.join(ROOT, "processor", "SongTempoTable.inc"), "w") as f:
         f.write(head + "// Song key -> tempo in BPM.\n")
         for k, bpm in tempos:
@@ -485,14 +672,8 @@ def write_tables():
 
 
 def render_one(job):
-    tone, index, work = job
+    tone, index, work, settings = job
     r = tone.rig
-    settings = {k: r[k] for k in ("cab", "drive", "pedalDrive", "pedalLevel", "bass", "middle", "treble",
-                                  "presence", "resonance", "master", "delay", "time", "reverb", "doubler")}
-    settings.update({"amp": r["amp"], "pedal": r["pedal"], "pedalOn": 1 if r["pedal"] else 0, "ampOn": 1, "cabOn": 1,
-                     "delayOn": 1 if r["delay"] > 0 else 0, "reverbOn": 1 if r["reverb"] > 0 else 0})
-    if r["amp"] == 11:  # the acoustic section plays without amplifier and cabinet
-        settings.update({"amp": 0, "ampOn": 0, "cabOn": 0})
     rig_settings = dict(settings)
     n = tone.name
     kind = "notes" if any(k in n for k in ("Lead", "Solo", "solo", "Melody")) else \
@@ -537,14 +718,14 @@ def number(v):
 def dress(profile, tone, rig):
     """Adds the catalogue's keys to svtool's profile text (CRLF, 15 decimals kept as written).
 
-    Tones of the recipe families carry their own rig recipe: "schema" "fretprint-profile-v1",
-    "name" and "song" as in the catalogue (the recipe applies only to that tone), and "rig"
-    "parameters" (the rig the profile was rendered with). Every other file is a reference
-    measurement named by its reference id."""
+    Tones of the recipe families and the "Tarn_96_MainRiff" tone carry their own rig recipe:
+    "schema" "fretprint-profile-v1", "name" and "song" as in the catalogue (the recipe applies
+    only to that tone), and "rig" "parameters" (the rig the profile was rendered with). Every
+    other file is a reference measurement named by its reference id."""
     head = '{\r\n  "name": "%s",\r\n' % tone.ref
     assert profile.startswith(head)
     rest = profile[len(head):]
-    if tone.ref.startswith(RECIPE_FAMILIES):
+    if carries_rig(tone.ref):
         params = ", ".join('"%s": %s' % (k, number(rig[k])) for k in sorted(rig))
         extra = ('  "schema": "fretprint-profile-v1",\r\n  "name": %s,\r\n  "song": %s,\r\n  "id": "%s",\r\n'
                  '  "rig": {"parameters": {%s}},\r\n'
@@ -557,6 +738,7 @@ def dress(profile, tone, rig):
 
 def write_profiles():
     tones, _, _, _ = invent()
+    effect = {id(t): v for t, v in effect_rows(tones)}
     os.makedirs(TONE_DIR, exist_ok=True)
     jobs, seen = [], set()
     with tempfile.TemporaryDirectory() as work:
@@ -564,8 +746,8 @@ def write_profiles():
             if t.ref in seen:
                 continue
             seen.add(t.ref)
-            jobs.append((t, i, work))
-        with ThreadPoolExecutor(max_workers=4) as pool:
+            jobs.append((t, i, work, tone_settings(t, effect)))
+        with ThreadPoolExecutor(max_workers=6) as pool:
             for line in pool.map(render_one, jobs):
                 print(line)
     print("rendered %d profiles" % len(jobs))

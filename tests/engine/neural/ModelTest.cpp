@@ -348,3 +348,58 @@ TEST (ModelInference, ProcessIgnoresNullPointersAndEmptyBlocks)
     m.process (buf.data(), buf.data(), 8); // in place
     EXPECT_NE (buf, std::vector<float> (8, 3.0f));
 }
+
+// Files with a valid checksum whose header or weights ask for more than a model may: each is
+// refused with a sentence naming the field, before the network allocates its history, and no
+// exception escapes (8 layers of dilation 65536 would need about 130 GB).
+TEST (ModelLoad, RefusesHeadersBeyondTheStatedBoundsNamingTheField)
+{
+    struct Case
+    {
+        const char* name;
+        Shapes shapes;
+        std::function<void (std::vector<uint8_t>&, const Layout&, size_t)> edit;
+        const char* says; // a phrase of the message, or "ok"
+    };
+    const auto setWeight = [] (std::vector<uint8_t>& b, size_t weights, size_t index, float value)
+    { std::memcpy (b.data() + weights + 4 * index, &value, 4); };
+    const Shapes small{ { 2, 3 }, { 5, 2 } };
+    const auto none = [] (auto&, const auto&, size_t) {};
+    const auto rate = [] (uint32_t hz) { return [hz] (auto& b, const auto&, size_t) { putU32 (b, 8, hz); }; };
+    const std::vector<Case> cases{
+        { "8 layers of dilation 65536, kernel 256", Shapes (8, { 65536u, 256u }), none,
+          "receptive field of" },
+        { "1 layer of dilation 65536, kernel 256", Shapes (1, { 65536u, 256u }), none, "receptive field of" },
+        { "receptive field just over the limit", Shapes{ { 65521u, 2u } }, none, "receptive field of 65537" },
+        { "receptive field at the limit", Shapes{ { 65520u, 2u } }, none, "ok" },
+        { "17 layers of kernel 256: 280 thousand weights", Shapes (17, { 1u, 256u }), none,
+          "weight count of 280162" },
+        { "sample rate 0", small, rate (0), "sample rate of 0 Hz" },
+        { "sample rate 1", small, rate (1), "sample rate of 1 Hz" },
+        { "sample rate 7999", small, rate (7999), "sample rate of 7999 Hz" },
+        { "sample rate 8000", small, rate (8000), "ok" },
+        { "sample rate 384000", small, rate (384000), "ok" },
+        { "sample rate 384001", small, rate (384001), "sample rate of 384001 Hz" },
+        { "sample rate 4294967295", small, rate (4294967295u), "sample rate of 4294967295 Hz" },
+        { "weight 3e38", small, [&] (auto& b, const auto&, size_t w) { setWeight (b, w, 9, 3.0e38f); },
+          "weight 9 is 3e+38" },
+        { "output gain -20000", small,
+          [&] (auto& b, const auto& at, size_t w) { setWeight (b, w, at.outputGain, -20000.0f); },
+          "magnitude limit of 10000" },
+        { "weight exactly 10000", small,
+          [&] (auto& b, const auto&, size_t w) { setWeight (b, w, 3, 1.0e4f); }, "ok" },
+    };
+    for (const auto& c : cases)
+    {
+        auto bytes = buildFile (c.shapes, randomWeights (c.shapes, 5));
+        c.edit (bytes, Layout (c.shapes), 64 + 8 * c.shapes.size());
+        refreshChecksum (bytes);
+        svmodel::Model m;
+        std::string error;
+        bool ok = false;
+        EXPECT_NO_THROW (ok = m.load (bytes.data(), bytes.size(), &error)) << c.name;
+        EXPECT_EQ (ok, m.isReady()) << c.name;
+        const std::string got = ok ? "ok" : error;
+        EXPECT_NE (got.find (c.says), std::string::npos) << c.name << ": " << got;
+    }
+}
