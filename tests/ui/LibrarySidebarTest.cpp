@@ -27,7 +27,11 @@ struct SidebarFixture : ::testing::Test
     {
         sidebar.setSize (480, 975);
         sidebar.setVisible (true);
-        sidebar.onSelectTone = [this] (int tone) { selected.add (tone); };
+        sidebar.onSelectTone = [this] (int tone)
+        {
+            selected.add (tone);
+            processor.loadTone (tone);
+        };
     }
 
     // The point of a row's title or star, in the sidebar's coordinates.
@@ -153,7 +157,7 @@ TEST_F (SidebarFixture, ClicksChooseRowsAndToggleStars)
     const int song = libraryTest::songWithTones (2);
     ASSERT_GE (song, 0);
     const auto& group = songs().tones[static_cast<size_t> (song)];
-    processor.currentTone.store (group[1]);
+    processor.loadTone (group[1]);
     sidebar.refresh (true);
 
     const int playingRow = rowOfSong (song);
@@ -166,13 +170,18 @@ TEST_F (SidebarFixture, ClicksChooseRowsAndToggleStars)
     clickRow (otherRow, false);
     ASSERT_EQ (selected.size(), 1);
     EXPECT_EQ (selected[0], sidebar.visibleRows()[static_cast<size_t> (otherRow)].second);
+    EXPECT_EQ (processor.currentTone.load(), selected[0]);
+    processor.loadTone (group[1]);
+    sidebar.refresh (false);
 
-    // In custom amp mode the playing song's row returns to its tone.
-    processor.ampMode.store (true);
+    // In custom amp mode the playing song's row returns to its first tone.
+    ASSERT_TRUE (processor.setAmpMode (true));
     clickRow (playingRow, false);
     ASSERT_EQ (selected.size(), 2);
     EXPECT_EQ (selected[1], group[0]);
-    processor.ampMode.store (false);
+    ASSERT_TRUE (processor.setAmpMode (false));
+    processor.loadTone (group[1]);
+    sidebar.refresh (false);
 
     // The star of the playing song's row stands for the playing tone, not the row's first.
     clickRow (playingRow, true);
@@ -217,7 +226,7 @@ TEST_F (SidebarFixture, FollowsTheCurrentTone)
 {
     sidebar.refresh (true);
     const int song = libraryTest::songWithTones (2);
-    processor.currentTone.store (songs().tones[static_cast<size_t> (song)].back());
+    processor.loadTone (songs().tones[static_cast<size_t> (song)].back());
     sidebar.refresh (false);
     EXPECT_EQ (sidebar.list.getSelectedRow(), rowOfSong (song));
 }

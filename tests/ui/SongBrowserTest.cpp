@@ -22,7 +22,13 @@ struct BrowserFixture : ::testing::Test
     {
         return std::make_unique<Browser> (Browser::Context{ processor, songs(), state,
                                                             editor == nullptr ? &owner : editor,
-                                                            [this] (int tone) { loaded.add (tone); } });
+                                                            [this] (int tone) { load (tone); } });
+    }
+
+    void load (int tone)
+    {
+        loaded.add (tone);
+        processor.loadTone (tone);
     }
 
     static int indexOf (const Browser& b, Browser::Row row)
@@ -54,7 +60,7 @@ TEST_F (BrowserFixture, OpensOnTheCurrentTone)
 {
     const int song = libraryTest::songWithTones (3);
     const auto& group = songs().tones[static_cast<size_t> (song)];
-    processor.currentTone.store (group[1]);
+    processor.loadTone (group[1]);
     auto browser = open();
     EXPECT_FALSE (browser->restoredView());
     EXPECT_EQ (browser->expanded(), std::vector<int>{ song });
@@ -82,7 +88,7 @@ TEST_F (BrowserFixture, OpensOnTheCurrentTone)
 
     const int single = libraryTest::songWithTones (1);
     ASSERT_GE (single, 0);
-    processor.currentTone.store (songs().tones[static_cast<size_t> (single)].front());
+    processor.loadTone (songs().tones[static_cast<size_t> (single)].front());
     browser = open();
     EXPECT_TRUE (browser->expanded().empty());
     EXPECT_EQ (selectedPair (*browser), Browser::Row (single, -1));
@@ -94,7 +100,7 @@ TEST_F (BrowserFixture, RestoresItsPlaceForTheSameTone)
 {
     const int song = libraryTest::songWithTones (2);
     const auto& group = songs().tones[static_cast<size_t> (song)];
-    processor.currentTone.store (group[0]);
+    processor.loadTone (group[0]);
 
     auto browser = open();
     // Open a second multi-tone song through its header, as a click would.
@@ -151,7 +157,7 @@ TEST_F (BrowserFixture, RestoresItsPlaceForTheSameTone)
     EXPECT_EQ (browser->footerText(), juce::String ("No matching favorites"));
     browser.reset();
 
-    processor.currentTone.store (group[1]);
+    processor.loadTone (group[1]);
     browser = open();
     EXPECT_FALSE (browser->restoredView());
     EXPECT_TRUE (browser->search.getText().isEmpty());
@@ -163,7 +169,7 @@ TEST_F (BrowserFixture, RestoresItsPlaceForTheSameTone)
 // matching tones with their headers.
 TEST_F (BrowserFixture, SearchesTitlesAndToneNames)
 {
-    processor.currentTone.store (songs().tones[0].front());
+    processor.loadTone (songs().tones[0].front());
     auto browser = open();
 
     // An artist whose name is in no title and no tone name.
@@ -224,7 +230,7 @@ TEST_F (BrowserFixture, FavouritesAndStars)
 {
     const int song = libraryTest::songWithTones (2);
     const auto& group = songs().tones[static_cast<size_t> (song)];
-    processor.currentTone.store (group[0]);
+    processor.loadTone (group[0]);
     ASSERT_TRUE (processor.setToneFavorite (group[0], true));
     ASSERT_TRUE (processor.setToneFavorite (group[1], true));
 
@@ -264,7 +270,7 @@ TEST_F (BrowserFixture, ShowChooseAndDismiss)
     owner.setVisible (true);
     const int song = libraryTest::songWithTones (2);
     const auto& group = songs().tones[static_cast<size_t> (song)];
-    processor.currentTone.store (group[0]);
+    processor.loadTone (group[0]);
 
     processor.learnState.store (FretprintProcessor::learnCapturing);
     EXPECT_EQ (songBrowser::show ({ processor, songs(), state, &owner, {} }, owner, { 10, 10, 100, 30 }),
@@ -275,17 +281,19 @@ TEST_F (BrowserFixture, ShowChooseAndDismiss)
                nullptr);
     processor.ampMode.store (false);
 
-    auto* browser =
-        songBrowser::show ({ processor, songs(), state, &owner, [this] (int t) { loaded.add (t); } }, owner,
-                           { 10, 10, 100, 30 });
+    auto* browser = songBrowser::show ({ processor, songs(), state, &owner, [this] (int t) { load (t); } },
+                                       owner, { 10, 10, 100, 30 });
     ASSERT_NE (browser, nullptr);
     juce::Component::SafePointer<juce::Component> safe (browser);
     EXPECT_EQ (selectedPair (*browser), Browser::Row (song, group[0]));
+    browser->list.selectRow (indexOf (*browser, { song, group[1] }));
     browser->loadButton.triggerClick();
     libraryTest::pump (200);
-    EXPECT_EQ (loaded, juce::Array<int>{ group[0] });
+    EXPECT_EQ (loaded, juce::Array<int>{ group[1] });
+    EXPECT_EQ (processor.currentTone.load(), group[1]);
     EXPECT_EQ (safe.getComponent(), nullptr); // the box deleted itself and the browser
-    EXPECT_TRUE (state.valid);
+    ASSERT_TRUE (state.valid);
+    EXPECT_EQ (state.tone, group[1]); // saved for the tone now playing
 }
 
 // Once the editor is gone the browser neither loads nor writes the editor's saved view.
