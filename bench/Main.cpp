@@ -20,6 +20,7 @@ void groupCatalogue();
 void groupLearn();
 void groupPrepare();
 void groupTone();
+void groupPaint();
 void groupLibrary();
 } // namespace bench
 
@@ -39,6 +40,7 @@ const bench::Group groups[] = {
     { "learn", bench::groupLearn },
     { "prepare", bench::groupPrepare },
     { "tone", bench::groupTone },
+    { "paint", bench::groupPaint },
     { "library", bench::groupLibrary },
 };
 } // namespace

@@ -164,18 +164,7 @@ ToneLevels measureTone (int index)
 
 bool writeJson (const juce::File& file, const juce::var& document, juce::String& error)
 {
-    const auto text = juce::JSON::toString (document) + "\n";
-    return writeOutputFile (
-        file.getFullPathName(),
-        [&] (const juce::File& temporary, juce::String& why)
-        {
-            if (temporary.replaceWithText (text, false, false, "\n")
-                && temporary.getSize() == static_cast<juce::int64> (text.getNumBytesAsUTF8()))
-                return true;
-            why = "Cannot write " + file.getFullPathName() + ".";
-            return false;
-        },
-        error);
+    return writeTextFile (file.getFullPathName(), juce::JSON::toString (document) + "\n", error);
 }
 
 juce::var object (std::initializer_list<std::pair<const char*, juce::var>> fields)

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Invents the tone catalogue and renders its reference profiles.
 
-    tools/tonegen/tonegen.py table      writes the generated C++ tables and resources/LaunchPlan.json
+    tools/tonegen/tonegen.py table      writes the generated C++ tables (the catalogue, the song
+                                        tempos, the effect table) and resources/LaunchPlan.json
     tools/tonegen/tonegen.py profiles   renders every tone's profile into resources/tones/
 
 Every song, artist, tone name and style is invented here from word lists and one seed; none
