@@ -5,6 +5,7 @@
 #include "app/platform/SettingsFile.h"
 #include "processor/Processor.h"
 
+#include "engine/core/BoundedFile.h"
 #include "engine/core/JsonText.h"
 
 #include <iostream>
@@ -268,10 +269,10 @@ void StrumvaleMacApp::menuItemSelected (int itemId, int)
             holder.showAudioSettingsDialog();
             break;
         case saveStateItem:
-            askUserToSaveState();
+            chooseStateFile (true);
             break;
         case loadStateItem:
-            holder.askUserToLoadState ({});
+            chooseStateFile (false);
             break;
         case resetStateItem:
             resetToDefaultState();
@@ -326,27 +327,42 @@ juce::Result StrumvaleMacApp::saveStateFile (juce::AudioProcessor& processor, co
     return temporary.overwriteTargetFileWithTemporary() ? juce::Result::ok() : failure;
 }
 
-void StrumvaleMacApp::askUserToSaveState()
+juce::Result StrumvaleMacApp::loadStateFile (juce::AudioProcessor& processor, const juce::File& file)
 {
-    auto& holder = holderOf (*window);
-    stateChooser = std::make_unique<juce::FileChooser> ("Save current state", holder.getLastFile(), "*");
-    const auto flags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                       | juce::FileBrowserComponent::warnAboutOverwriting;
-    stateChooser->launchAsync (flags,
-                               [this] (const juce::FileChooser& chooser)
-                               {
-                                   if (chooser.getResult() == juce::File() || window == nullptr)
-                                       return;
-                                   auto& h = holderOf (*window);
-                                   h.setLastFile (chooser);
-                                   if (h.processor == nullptr)
-                                       return;
-                                   const auto saved = saveStateFile (*h.processor, chooser.getResult());
-                                   if (saved.failed())
-                                       juce::AlertWindow::showMessageBoxAsync (
-                                           juce::MessageBoxIconType::WarningIcon, "Error whilst saving",
-                                           saved.getErrorMessage());
-                               });
+    constexpr std::size_t maxStateFileBytes = 4u << 20;
+    juce::MemoryBlock data;
+    juce::String error;
+    if (!fpAudio::readBoundedFile (file, maxStateFileBytes, data, error))
+        return juce::Result::fail (error);
+    processor.setStateInformation (data.getData(), (int) data.getSize());
+    return juce::Result::ok();
+}
+
+void StrumvaleMacApp::chooseStateFile (bool saving)
+{
+    const auto flags =
+        saving ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                     | juce::FileBrowserComponent::warnAboutOverwriting
+               : juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
+    stateChooser = std::make_unique<juce::FileChooser> (saving ? "Save current state" : "Load a saved state",
+                                                        holderOf (*window).getLastFile(), "*");
+    stateChooser->launchAsync (
+        flags,
+        [this, saving] (const juce::FileChooser& chooser)
+        {
+            if (chooser.getResult() == juce::File() || window == nullptr)
+                return;
+            auto& holder = holderOf (*window);
+            holder.setLastFile (chooser); // "lastStateFile"
+            if (holder.processor == nullptr)
+                return;
+            const auto result = saving ? saveStateFile (*holder.processor, chooser.getResult())
+                                       : loadStateFile (*holder.processor, chooser.getResult());
+            if (result.failed())
+                juce::AlertWindow::showMessageBoxAsync (
+                    juce::MessageBoxIconType::WarningIcon,
+                    saving ? "Error whilst saving" : "Error whilst loading", result.getErrorMessage());
+        });
 }
 
 bool StrumvaleMacApp::windowPassesSelfCheck() const

@@ -75,6 +75,11 @@ public:
     // file is left as it was and the result says so.
     static juce::Result saveStateFile (juce::AudioProcessor& processor, const juce::File& file);
 
+    // Restores the processor's state from `file`, read through the bounded reader (a regular
+    // file of at most 4 MiB; links are followed). On failure nothing is restored and the result
+    // carries the reader's sentence.
+    static juce::Result loadStateFile (juce::AudioProcessor& processor, const juce::File& file);
+
 protected:
     // Ends the message loop (the framework's quit); tests observe it instead.
     virtual void requestQuit();
@@ -107,9 +112,10 @@ private:
     void bindProcessor (bool muted);
     void resetToDefaultState();
     void runSelfCheck();
-    // "Save current state...": the wrapper's file chooser (remembering "lastStateFile"), then
-    // saveStateFile, with a warning when it fails.
-    void askUserToSaveState();
+    // "Save current state..." (saving) and "Load saved state...": a file chooser that starts at
+    // and remembers "lastStateFile" as the wrapper's does, then saveStateFile or loadStateFile,
+    // with a warning when that fails.
+    void chooseStateFile (bool saving);
 
     FretprintProcessor* processor = nullptr;
     bool persistMute = false;

@@ -20,6 +20,7 @@ void groupCatalogue();
 void groupLearn();
 void groupPrepare();
 void groupTone();
+void groupPaint();
 } // namespace bench
 
 namespace
@@ -38,6 +39,7 @@ const bench::Group groups[] = {
     { "learn", bench::groupLearn },
     { "prepare", bench::groupPrepare },
     { "tone", bench::groupTone },
+    { "paint", bench::groupPaint },
 };
 } // namespace
 

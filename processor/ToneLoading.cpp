@@ -8,7 +8,6 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <initializer_list>
 
 namespace
 {
@@ -27,13 +26,10 @@ struct EffectPatch
     float chorusDepth;
 };
 
-#if __has_include("processor/ToneEffectTable.inc")
+// Generated with the catalogue by tools/tonegen.
 const EffectPatch effectPatches[] = {
 #include "processor/ToneEffectTable.inc"
 };
-#else
-const std::initializer_list<EffectPatch> effectPatches{};
-#endif
 
 constexpr EffectPatch defaultEffects{ nullptr, nullptr, 0.28f, 0.75f, 0, 0, 0.0f, 1.2f, 0.5f };
 

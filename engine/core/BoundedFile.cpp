@@ -1,6 +1,7 @@
 #include "engine/core/BoundedFile.h"
 
 #include "engine/core/JsonText.h"
+#include "engine/core/Utf8Text.h"
 
 #include <cerrno>
 #include <cstring>
@@ -106,7 +107,7 @@ bool readBoundedTextFile (const juce::File& file, std::size_t maxBytes, juce::St
     if (!readBoundedFile (file, maxBytes, bytes, error))
         return false;
     const auto* start = static_cast<const char*> (bytes.getData());
-    if (bytes.getSize() > 0 && !juce::CharPointer_UTF8::isValidString (start, (int) bytes.getSize()))
+    if (!isWellFormedUtf8 (start, bytes.getSize()))
     {
         error = "The file " + quoted (file) + " is not UTF-8 text.";
         return false;

@@ -13,10 +13,13 @@ namespace fpAudio
 // at most maxBytes + 1 bytes are read, so a file that grows or lies about its size is still
 // refused once it passes the cap. On failure `data` is left empty and `error` holds one sentence
 // that names the file. Any thread.
-bool readBoundedFile (const juce::File& file, std::size_t maxBytes, juce::MemoryBlock& data, juce::String& error);
+bool readBoundedFile (const juce::File& file, std::size_t maxBytes, juce::MemoryBlock& data,
+                      juce::String& error);
 
-// readBoundedFile, then the bytes as UTF-8 text (invalid UTF-8 is refused).
-bool readBoundedTextFile (const juce::File& file, std::size_t maxBytes, juce::String& text, juce::String& error);
+// readBoundedFile, then the bytes as UTF-8 text (text that is not well-formed UTF-8, overlong
+// forms included, or that holds a NUL is refused).
+bool readBoundedTextFile (const juce::File& file, std::size_t maxBytes, juce::String& text,
+                          juce::String& error);
 
 // readBoundedTextFile, then parseBoundedJson with the same byte cap and the given depth. Returns
 // the parsed value, or a void var with `error` set.

@@ -1,5 +1,7 @@
 #include "engine/core/JsonText.h"
 
+#include "engine/core/Utf8Text.h"
+
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -61,7 +63,6 @@ public:
             value,
             valueOrClose,
             keyOrClose,
-            key,
             commaOrClose
         };
         Next next = Next::value;
@@ -90,9 +91,9 @@ public:
                                     p - 1);
                 continue;
             }
-            if (next == Next::keyOrClose || next == Next::key)
+            if (next == Next::keyOrClose)
             {
-                if (c == '}' && next == Next::keyOrClose)
+                if (c == '}')
                 {
                     ++p;
                     open.pop_back();
@@ -295,6 +296,11 @@ juce::var parseBoundedJson (const juce::String& text, juce::String& error, std::
     if (size > maxBytes)
     {
         error = "The JSON text is larger than " + juce::String (maxBytes) + " bytes.";
+        return {};
+    }
+    if (!isWellFormedUtf8 (text.toRawUTF8(), size))
+    {
+        error = "The JSON text is not well-formed UTF-8.";
         return {};
     }
     error = JsonChecker (text.toRawUTF8(), size, maxDepth).check();

@@ -1,5 +1,7 @@
 #include "engine/core/XmlText.h"
 
+#include "engine/core/Utf8Text.h"
+
 #include <cstring>
 
 namespace fpAudio
@@ -116,6 +118,10 @@ juce::String checkXml (const char* p, const char* end, int maxDepth)
         }
         else if (startsWith (p, end, "<?"))
         {
+            // Inside an element, JUCE's parser steps back over an instruction that text follows
+            // and reads it again for ever; before and after the root element it is harmless.
+            if (depth > 0)
+                return "The XML text has a processing instruction inside an element, which is not accepted.";
             const char* close = find (p + 2, end, "?>");
             if (close == nullptr)
                 return "The XML text has a processing instruction that is not closed.";
@@ -210,6 +216,11 @@ std::unique_ptr<juce::XmlElement> parseBoundedXml (const juce::String& text, juc
         return nullptr;
     }
     const char* start = text.toRawUTF8();
+    if (!isWellFormedUtf8 (start, size))
+    {
+        error = "The XML text is not well-formed UTF-8.";
+        return nullptr;
+    }
     error = checkXml (start, start + size, maxDepth);
     if (error.isNotEmpty())
         return nullptr;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <sys/stat.h>
 #include <vector>
@@ -286,6 +287,26 @@ TEST (ShellStateFile, SavingNeverLeavesAnEmptyOrPartialFile)
             }
         }
     }
+
+    // Loading reads the file through the bounded reader: a FIFO or a folder restores nothing.
+    FretprintProcessor target;
+    const int before = target.currentTone.load();
+    const auto fifo = folder.getFile().getChildFile ("fifo");
+    ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+    for (const auto& bad :
+         { fifo, folder.getFile().getChildFile ("folder"), folder.getFile().getChildFile ("none") })
+    {
+        SCOPED_TRACE (bad.getFileName());
+        const auto result = StrumvaleMacApp::loadStateFile (target, bad);
+        EXPECT_TRUE (result.failed());
+        EXPECT_TRUE (result.getErrorMessage().contains (bad.getFileName())) << result.getErrorMessage();
+        EXPECT_EQ (target.currentTone.load(), before);
+    }
+    processor.fault = BrokenStateProcessor::Fault::none;
+    processor.loadTone (processor.currentTone.load() + 2);
+    ASSERT_TRUE (StrumvaleMacApp::saveStateFile (processor, folder.getFile().getChildFile ("state")).wasOk());
+    ASSERT_TRUE (StrumvaleMacApp::loadStateFile (target, folder.getFile().getChildFile ("state")).wasOk());
+    EXPECT_EQ (target.currentTone.load(), processor.currentTone.load());
     folder.getFile().deleteRecursively();
 }
 
@@ -304,6 +325,60 @@ TEST_F (ShellTest, QuitWithDialogOpenDismissesAndRetries)
     EXPECT_EQ (modal->getNumModalComponents(), 0);
     EXPECT_EQ (app->quitRequests, 1);
     EXPECT_TRUE (app->settings().getUserSettings()->containsKey ("filterState"));
+}
+
+// The Options menu's state files: the chooser starts at and remembers "lastStateFile", saving
+// writes the whole state and loading brings it back.
+TEST_F (ShellTest, StateFilesThroughTheMenu)
+{
+    start();
+    auto* processor = app->hostedProcessor();
+    ASSERT_NE (processor, nullptr);
+    const auto target = home.getFile().getChildFile ("my state");
+
+    // Answers the open chooser with `file` and its button.
+    auto answer = [&] (const juce::File& file, const juce::String& button)
+    {
+        pump (100);
+        auto* modal = juce::ModalComponentManager::getInstance();
+        ASSERT_EQ (modal->getNumModalComponents(), 1);
+        auto* box = dynamic_cast<juce::FileChooserDialogBox*> (modal->getModalComponent (0));
+        ASSERT_NE (box, nullptr);
+        juce::FileBrowserComponent* browser = nullptr;
+        juce::TextButton* ok = nullptr;
+        std::function<void (juce::Component&)> walk = [&] (juce::Component& c)
+        {
+            for (auto* child : c.getChildren())
+            {
+                if (auto* b = dynamic_cast<juce::FileBrowserComponent*> (child))
+                    browser = b;
+                if (auto* t = dynamic_cast<juce::TextButton*> (child);
+                    t != nullptr && t->getButtonText() == button)
+                    ok = t;
+                walk (*child);
+            }
+        };
+        walk (*box);
+        ASSERT_TRUE (browser != nullptr && ok != nullptr);
+        browser->setRoot (file.getParentDirectory());
+        browser->setFileName (file.getFileName());
+        ok->triggerClick();
+        pump (200);
+    };
+
+    const int tone = processor->currentTone.load() + 3;
+    processor->loadTone (tone);
+    app->menuItemSelected (2, 0);
+    answer (target, "Save");
+    ASSERT_TRUE (target.existsAsFile());
+    EXPECT_EQ ((int) juce::JSON::parse (target)["tone"], processor->currentTone.load());
+    EXPECT_EQ (app->settings().getUserSettings()->getValue ("lastStateFile"), target.getFullPathName());
+
+    processor->loadTone (0);
+    app->menuItemSelected (3, 0);
+    answer (target, "Open");
+    EXPECT_EQ (processor->currentTone.load(), juce::JSON::parse (target)["tone"].operator int());
+    EXPECT_TRUE (processor->status().contains ("restored")) << processor->status();
 }
 
 TEST_F (ShellTest, MenusAndTheirItems)
@@ -577,5 +652,16 @@ TEST_F (ShellTest, StartsWithADamagedFavouritesFile)
     EXPECT_TRUE (app->hostedProcessor()->favorites.ids.isEmpty());
     EXPECT_EQ (favourites.loadFileAsString(), text);
     app->shutdown();
+    app.reset();
+}
+
+// A quit within the self-check's 250 ms: the pending check is cancelled with the application
+// instead of running later on a torn-down shell (or leaking its timer).
+TEST_F (ShellTest, QuitBeforeTheSelfCheckIsDueCancelsIt)
+{
+    start (StrumvaleMacApp::verifyFlag);
+    app->shutdown();
+    pump (400);
+    EXPECT_EQ (app->quitRequests, 0);
     app.reset();
 }

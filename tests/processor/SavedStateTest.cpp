@@ -79,7 +79,8 @@ TEST (SavedState, DocumentKeysAndTextForm)
     EXPECT_EQ (document["parameters"].getDynamicObject()->getProperties().size(), fpAudio::parameterCount);
     EXPECT_EQ ((int) document["version"], 4);
     EXPECT_TRUE (document["songSound"].isObject()); // song mode: the live values
-    EXPECT_TRUE (document["ampSound"].isVoid() || document["ampSound"].toString() == "");
+    EXPECT_TRUE (text.contains ("\"ampSound\": null")); // never stored yet
+    EXPECT_TRUE (document["ampSound"].isVoid());
 }
 
 // Each listed tone, saved in song mode with a sound stored for the amp studio, comes back with the

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 
 namespace
 {
@@ -306,6 +307,56 @@ TEST (ToneLoading, GuitarSynthPresetsByNameAndSong)
     EXPECT_NEAR (p.value ("synthLevel"), 1.0f, 1e-5);
 }
 
+namespace
+{
+struct EffectRow
+{
+    const char* name;
+    const char* song;
+    float delayFeedback, delayTone;
+    juce::int32 delayMode, roomIr;
+    float chorusMix, chorusRate, chorusDepth;
+};
+const EffectRow effectRows[] = {
+#include "processor/ToneEffectTable.inc"
+};
+} // namespace
+
+// Every tone outside the own-rig families ends with the delay, room and chorus of its last row in
+// the effect table, or the defaults without one; rows match by tone name and song together.
+TEST (ToneLoading, EffectTableByNameAndSong)
+{
+    Folder folder;
+    P p (folder.favourites());
+    p.useToneRecipes (noRecipes());
+    int withRow = 0;
+    for (int i = 0; i < P::toneCount(); ++i)
+    {
+        const auto ref = P::toneReferenceId (i);
+        if (ref.startsWith ("ArcV2_") || ref.startsWith ("YouthfireV2_") || ref.startsWith ("LibraryV2_")
+            || ref.startsWith ("DIFit_"))
+            continue;
+        SCOPED_TRACE (i);
+        EffectRow expected{ nullptr, nullptr, 0.28f, 0.75f, 0, 0, 0.0f, 1.2f, 0.5f };
+        for (const auto& row : effectRows)
+            if (P::toneName (i) == juce::String::fromUTF8 (row.name)
+                && P::toneSong (i) == juce::String::fromUTF8 (row.song))
+                expected = row;
+        withRow += expected.name != nullptr;
+        p.loadTone (i);
+        EXPECT_NEAR (p.value ("delayFeedback"), legal ("delayFeedback", expected.delayFeedback), 1e-5);
+        EXPECT_NEAR (p.value ("delayTone"), legal ("delayTone", expected.delayTone), 1e-5);
+        EXPECT_NEAR (p.value ("delayMode"), (float) expected.delayMode, 1e-5);
+        EXPECT_NEAR (p.value ("roomIr"), (float) expected.roomIr, 1e-5);
+        EXPECT_NEAR (p.value ("chorusMix"), legal ("chorusMix", expected.chorusMix), 1e-5);
+        EXPECT_NEAR (p.value ("chorusRate"), legal ("chorusRate", expected.chorusRate), 1e-5);
+        EXPECT_NEAR (p.value ("chorusDepth"), legal ("chorusDepth", expected.chorusDepth), 1e-5);
+        EXPECT_EQ (p.value ("chorusOn"), expected.chorusMix > 0.0f ? 1.0f : 0.0f);
+        EXPECT_EQ (p.value ("delaySync"), 0.0f);
+    }
+    EXPECT_GT (withRow, 0);
+}
+
 // The approved recipe reaches its tone only when the decision, the bank entry and the catalogue
 // all agree.
 TEST (ToneLoading, ApprovedRecipeOnlyWhenEverythingAgrees)
@@ -492,4 +543,57 @@ TEST (ToneLoading, OwnRigOnlyFromAProfileOfTheSameTone)
         }
     }
     EXPECT_GT (families, 0);
+}
+
+// The embedded bank and decisions: an entry is refused exactly when its run is withdrawn or it
+// does not match its catalogue tone, and each decided tone receives the side its first usable
+// choice names.
+TEST (ToneLoading, EmbeddedDecisionsReachTheirTones)
+{
+    Folder folder;
+    P p (folder.favourites());
+    const auto& recipes = p.bank();
+    const auto* entries = recipes.bank["entries"].getArray();
+    const auto* choices = recipes.decisions["choices"].getArray();
+    ASSERT_TRUE (entries != nullptr && choices != nullptr);
+
+    int refused = 0;
+    for (int k = 0; k < entries->size(); ++k)
+    {
+        const auto& e = entries->getReference (k);
+        SCOPED_TRACE (e["id"].toString());
+        const int n = (int) e["index"];
+        const bool withdrawn = recipes.bank["withdrawnRuns"].getArray()->contains (e["analysisRun"]);
+        const bool matches = P::toneName (n) == e["tone"].toString()
+                             && P::toneSong (n) == e["song"].toString()
+                             && P::toneReferenceId (n) == e["referenceId"].toString();
+        EXPECT_EQ (p.auditionAvailable (k), !withdrawn && matches);
+        refused += !p.auditionAvailable (k);
+    }
+    EXPECT_EQ (refused, 2);
+    EXPECT_TRUE (p.auditionEntry (entries->size()).isVoid());
+    EXPECT_TRUE (p.auditionEntry (-1).isVoid());
+
+    std::set<int> decided;
+    for (const auto& c : *choices)
+    {
+        const int n = (int) c["index"];
+        if (decided.count (n) != 0)
+            continue;
+        for (int k = 0; k < entries->size(); ++k)
+            if (entries->getReference (k)["id"] == c["id"] && p.auditionAvailable (k))
+            {
+                decided.insert (n);
+                const auto side = c["decision"].toString() == "keep-new" ? "new" : "old";
+                EXPECT_EQ (juce::JSON::toString (p.approvedToneRecipe (n)),
+                           juce::JSON::toString (entries->getReference (k)[side]))
+                    << n;
+            }
+    }
+    EXPECT_GT (decided.size(), 0u);
+    for (int i = 0; i < P::toneCount(); ++i)
+        if (decided.count (i) == 0)
+        {
+            EXPECT_TRUE (p.approvedToneRecipe (i).isVoid()) << i;
+        }
 }

@@ -370,6 +370,8 @@ TEST (WavFiles, CommandsRefuseBadFilesAndReplaceOutputsOnlyWhenComplete)
         svtoolTest::expectOneLineFailure (svtoolTest::svtool ({ "render", take.getFullPathName(), target }),
                                           "exists and is not a regular file", target);
     }
+    svtoolTest::expectOneLineFailure (svtoolTest::svtool ({ "load-tone", "0", fifo.getFullPathName() }),
+                                      "exists and is not a regular file", "load-tone into a FIFO");
     EXPECT_TRUE (folder.isDirectory());
     struct stat info
     {

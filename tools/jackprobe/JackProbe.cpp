@@ -10,6 +10,7 @@
 
 #include <jack/jack.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -25,6 +26,10 @@ jack_port_t* signalPort = nullptr;
 jack_port_t* returnPorts[2] = { nullptr, nullptr };
 std::atomic<bool> measuring{ false };
 std::atomic<int> xruns{ 0 };
+// When the first xruns happened, in seconds since the probe started (for the report).
+constexpr int recordedXruns = 8;
+std::atomic<double> xrunTimes[recordedXruns];
+std::chrono::steady_clock::time_point probeStart;
 double phase = 0.0, sampleRate = 48000.0;
 
 // Written by the process callback only; read after it has stopped measuring.
@@ -69,7 +74,10 @@ int process (jack_nframes_t count, void*)
 
 int onXrun (void*)
 {
-    xruns.fetch_add (1);
+    const int index = xruns.fetch_add (1);
+    if (index < recordedXruns)
+        xrunTimes[index] =
+            std::chrono::duration<double> (std::chrono::steady_clock::now() - probeStart).count();
     return 0;
 }
 
@@ -106,6 +114,7 @@ int main (int argc, char** argv)
     signalPort = jack_port_register (client, "signal", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
     returnPorts[0] = jack_port_register (client, "return_1", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
     returnPorts[1] = jack_port_register (client, "return_2", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
+    probeStart = std::chrono::steady_clock::now();
     jack_set_process_callback (client, process, nullptr);
     jack_set_xrun_callback (client, onXrun, nullptr);
     if (signalPort == nullptr || returnPorts[0] == nullptr || returnPorts[1] == nullptr
@@ -161,6 +170,13 @@ int main (int argc, char** argv)
     std::printf ("probe: output rms %.1f dBFS, peak %.1f dBFS\n", rmsDb, peakDb);
     std::printf ("probe: non-finite samples %lld\n", nonFinite);
     std::printf ("probe: xruns %d in %.1f s\n", xrunCount, elapsed);
+    if (xrunCount > 0)
+    {
+        std::printf ("probe: first xruns at");
+        for (int i = 0; i < std::min (xrunCount, recordedXruns); ++i)
+            std::printf (" %.2f s", xrunTimes[i].load());
+        std::printf ("\n");
+    }
     const bool ok = frames > 0 && nonFinite == 0 && rmsDb > -60.0 && xrunCount == 0;
     return ok ? 0 : 1;
 }

@@ -390,6 +390,21 @@ bool writeOutputFile (const juce::String& path,
     return ok;
 }
 
+bool writeTextFile (const juce::String& path, const juce::String& text, juce::String& error)
+{
+    return writeOutputFile (
+        path,
+        [&] (const juce::File& temporary, juce::String& why)
+        {
+            const auto bytes = static_cast<juce::int64> (text.getNumBytesAsUTF8());
+            if (temporary.replaceWithText (text, false, false, nullptr) && temporary.getSize() == bytes)
+                return true;
+            why = "Cannot write " + path + ".";
+            return false;
+        },
+        error);
+}
+
 bool writeWavFile (const juce::String& path, const juce::AudioBuffer<float>& audio, double sampleRate,
                    int bitsPerSample, juce::String& error)
 {

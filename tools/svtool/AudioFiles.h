@@ -59,6 +59,10 @@ bool writeOutputFile (const juce::String& path,
                       const std::function<bool (const juce::File& temporary, juce::String& error)>& write,
                       juce::String& error);
 
+// Writes UTF-8 text (as it is, no line-end conversion) through writeOutputFile, checking that
+// every byte reached the file.
+bool writeTextFile (const juce::String& path, const juce::String& text, juce::String& error);
+
 // Writes the buffer as a WAV file through writeOutputFile, checking that the file written holds
 // every frame. On failure returns false and sets error to a one-line message.
 bool writeWavFile (const juce::String& path, const juce::AudioBuffer<float>& audio, double sampleRate,

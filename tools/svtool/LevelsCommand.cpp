@@ -163,19 +163,9 @@ ToneLevels measureTone (int index, const fpAudio::ParameterValues& values)
 
 bool writeJson (const juce::File& file, const juce::var& document, juce::String& error)
 {
-    // LF line ends in the text itself, so the written size is the text's size.
-    const auto text = juce::JSON::toString (document).replace ("\r\n", "\n") + "\n";
-    return writeOutputFile (
-        file.getFullPathName(),
-        [&] (const juce::File& temporary, juce::String& why)
-        {
-            if (temporary.replaceWithText (text, false, false, nullptr)
-                && temporary.getSize() == static_cast<juce::int64> (text.getNumBytesAsUTF8()))
-                return true;
-            why = "Cannot write " + file.getFullPathName() + ".";
-            return false;
-        },
-        error);
+    // LF line ends, as the committed calibration files have them.
+    return writeTextFile (file.getFullPathName(),
+                          juce::JSON::toString (document).replace ("\r\n", "\n") + "\n", error);
 }
 
 juce::var object (std::initializer_list<std::pair<const char*, juce::var>> fields)

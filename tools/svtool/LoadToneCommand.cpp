@@ -1,5 +1,6 @@
 #include "processor/ParameterLayout.h"
 #include "processor/Processor.h"
+#include "tools/svtool/AudioFiles.h"
 #include "tools/svtool/Commands.h"
 
 #include <iostream>
@@ -73,10 +74,8 @@ int loadToneCommand (const juce::StringArray& args)
         std::cout << text.toStdString() << std::endl;
         return 0;
     }
-    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (args[1]);
-    juce::TemporaryFile temporary (file);
-    if (!temporary.getFile().replaceWithText (text + "\n") || !temporary.overwriteTargetFileWithTemporary())
-        return fail ("Cannot write " + file.getFullPathName() + ".");
+    if (!writeTextFile (args[1], text + "\n", error))
+        return fail (error);
     return 0;
 }
 } // namespace svtool

@@ -24,6 +24,10 @@ struct Paths
         write ("deep.json", "['\"', " + juce::String::repeatedString ("[", 100000));
         const unsigned char badUtf8[] = { 'a', 0xC3, 0x28, 'b' };
         folder.getChildFile ("latin1.txt").replaceWithData (badUtf8, sizeof badUtf8);
+        const unsigned char overlong[] = { '[', 0xC0, 0xBC, ']' };
+        folder.getChildFile ("overlong.txt").replaceWithData (overlong, sizeof overlong);
+        const unsigned char surrogate[] = { '[', 0xED, 0xA0, 0x80, ']' };
+        folder.getChildFile ("surrogate.txt").replaceWithData (surrogate, sizeof surrogate);
         const char withNul[] = { 'a', 'b', 0, 'c' };
         folder.getChildFile ("nul.txt").replaceWithData (withNul, sizeof withNul);
         folder.getChildFile ("folder").createDirectory();
@@ -107,6 +111,8 @@ TEST (BoundedFile, TextMustBeUtf8WithoutNulAndJsonGoesThroughTheBoundedParser)
         { "doc.json", true, nullptr },
         { "latin1.txt", false, "not UTF-8 text" },
         { "nul.txt", false, "not UTF-8 text" },
+        { "overlong.txt", false, "not UTF-8 text" },
+        { "surrogate.txt", false, "not UTF-8 text" },
         { "empty.txt", true, "empty" },
         { "trailing.json", true, "after the JSON value" },
         { "deep.json", true, "nests deeper than 64" },

@@ -66,6 +66,8 @@ TEST (BoundedJson, AcceptsWhatJuceReadsSafelyAndRefusesTheRestWithAReason)
         { "NUL escape", "[\"\\u0000\"]", "U+0000" },
         { "short unicode escape", "[\"\\u12\"]", "four hexadecimal digits" },
         { "word", "[nope]", "unexpected character" },
+        // "\xc0\xa2" is an overlong '"': JUCE's decoder would end the string there.
+        { "overlong UTF-8", juce::String::fromUTF8 ("[\"\xc0\xa2, [[[[\"]"), "not well-formed UTF-8" },
     };
     for (const auto& c : cases)
     {

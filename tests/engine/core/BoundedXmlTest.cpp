@@ -49,6 +49,11 @@ TEST (BoundedXml, AcceptsWellFormedDocumentsAndRefusesTheRestWithAReason)
         { "character reference past U+10FFFF", "<a>&#x110000;</a>", "entity" },
         { "surrogate reference", "<a>&#xD800;</a>", "entity" },
         { "overlong decimal reference", "<a>&#1234567890123;</a>", "entity" },
+        // JUCE's parser steps back over the instruction to read the text and never gets past it.
+        { "instruction then text inside an element", "<a><?x y?>text</a>",
+          "processing instruction inside an element" },
+        // "\xc0\xbc" is an overlong '<' that JUCE's decoder reads as markup.
+        { "overlong UTF-8", juce::String::fromUTF8 ("\xc0\xbcm>0<?x?>text</m>"), "not well-formed UTF-8" },
         { "unclosed comment", "<a><!-- x", "comment that is not closed" },
         { "unclosed CDATA", "<a><![CDATA[ x", "CDATA section that is not closed" },
         { "unclosed element", "<a><b></b>", "before all its elements are closed" },
