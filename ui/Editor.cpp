@@ -132,6 +132,7 @@ FretprintEditor::FretprintEditor (FretprintProcessor& p)
     ampModeShown = processor.ampMode.load();
 
     reparentIntoContent();
+    installHandlers();
 
     const int learnState = processor.learnState.load();
     capturing = learnState == FretprintProcessor::learnStartRequested

@@ -10,6 +10,10 @@
 #include <vector>
 
 class FretprintProcessor;
+namespace toneLibrary
+{
+struct SongList;
+}
 namespace editorLayout
 {
 struct Placement;
@@ -206,6 +210,17 @@ public:
     void refreshParts();                              // the song-part box for the current tone
     void checkFirstRun();                             // the setup guide on a first start
     int songIndexForTone (int tone) const;
+    void showSetupGuide();                            // the guide at its first step
+    void pollLibrary();                               // the library's and these cards' part of a poll tick
+
+    // The composites the handlers act on, built by installHandlers: the song list the library
+    // reads, the sidebar, the setup and account cards and the browser's saved view.
+    std::shared_ptr<toneLibrary::SongList> librarySongs;
+    std::shared_ptr<LibrarySidebar> sidebar;
+    std::shared_ptr<SetupCard> setupCard;
+    std::shared_ptr<AccountCard> accountCard;
+    std::shared_ptr<SongBrowserState> browserState;
+    int shownPartsTone = -1; // the tone the song-part box was last filled for
 
 private:
     void buildControls();

@@ -32,6 +32,7 @@ void setEnabledIfChanged (juce::Component& c, bool enabled)
 // re-shows a workspace ends the tick (showWorkspace runs a tick of its own).
 void FretprintEditor::timerCallback()
 {
+    pollLibrary();
     metronomeButton->setToggleState (metronomeToggle.getToggleState(), juce::dontSendNotification);
 
     if (currentWorkspace == pedalsWorkspace && shownPedalSlots != visiblePedalSlots())
