@@ -37,8 +37,10 @@ void FretprintEditor::installHandlers()
     sidebar = std::make_shared<LibrarySidebar> (processor, *librarySongs, *cardButtonLook);
     sidebar->setComponentID ("sidebar");
     addAndMakeVisible (*sidebar);
-    browseButton.toFront (false);
-    modeButton.toFront (false);
+    // The controls drawn over the sidebar stay in front of it.
+    for (auto* front : std::initializer_list<juce::Component*>{ &modeButton, &browseButton,
+                                                                &choices[(size_t) modeChoice].box })
+        front->toFront (false);
 
     setupCard = std::make_shared<SetupCard>();
     setupCard->setComponentID ("setupCard");

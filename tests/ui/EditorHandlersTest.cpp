@@ -365,3 +365,52 @@ TEST_F (HandlersFixture, LibraryAndNavigation)
     EXPECT_FALSE (processor->ampMode.load());
     EXPECT_EQ (processor->currentTone.load(), group[0]);
 }
+
+// The setup guide's "Start Learn" in the amp studio first returns to song mode, then learns on
+// the match workspace.
+TEST_F (HandlersFixture, SetupGuideLearnReturnsToSongMode)
+{
+    click ("ampStudioButton");
+    ASSERT_TRUE (processor->ampMode.load());
+    auto& guide = get ("setupCard");
+    editor->showSetupGuide();
+    ASSERT_TRUE (guide.isVisible());
+    for (auto* child : guide.getChildren())
+        if (auto* b = dynamic_cast<juce::TextButton*> (child); b != nullptr && b->getButtonText() == "Next")
+        {
+            b->triggerClick(); // step 1 (input check): Next waits for a level
+            libraryTest::pump (10);
+            processor->inputPeak.store (0.1f);
+            editor->timerCallback();
+            b->triggerClick();
+            libraryTest::pump (10);
+            ASSERT_EQ (b->getButtonText(), juce::String ("Start Learn"));
+            b->triggerClick();
+            libraryTest::pump (10);
+        }
+    EXPECT_FALSE (guide.isVisible());
+    EXPECT_FALSE (processor->ampMode.load());
+    EXPECT_EQ (editor->workspace(), FretprintEditor::matchWorkspace);
+    EXPECT_NE (processor->learnState.load(), FretprintProcessor::learnIdle);
+    EXPECT_EQ (
+        strumvalePlatform::applicationDataFolder().getChildFile ("Strumvale/setup.json").loadFileAsString(),
+        juce::String ("{\"guideVersion\":1}"));
+    processor->cancelLearn();
+}
+
+// The controls laid over the sidebar's foot ("Browse tones" and the output mode) take the clicks
+// there, not the sidebar.
+TEST_F (HandlersFixture, SidebarLeavesItsFootControlsInFront)
+{
+    editor->setVisible (true);
+    editor->resized();
+    for (const char* id : { "browseButton", "mode" })
+    {
+        auto& control = get (id);
+        ASSERT_TRUE (control.isVisible()) << id;
+        const auto centre =
+            editor->getLocalArea (control.getParentComponent(), control.getBounds()).getCentre();
+        auto* hit = editor->getComponentAt (centre);
+        EXPECT_TRUE (hit == &control || control.isParentOf (hit)) << id;
+    }
+}

@@ -122,6 +122,9 @@ void FretprintEditor::LibrarySidebar::resized()
     allButton.setBounds (34, 176, 206, 48);
     favoritesButton.setBounds (240, 176, w - 274, 48);
     list.setBounds (30, 280, w - 60, 560);
+    // A sidebar laid out after its first rebuild still shows the current tone's row.
+    if (const int selected = list.getSelectedRow(); selected >= 0)
+        list.scrollToEnsureRowIsOnscreen (selected);
 }
 
 void FretprintEditor::LibrarySidebar::rebuild (bool scrollToCurrent)
