@@ -161,6 +161,14 @@ public:
     int workspace() const noexcept { return currentWorkspace; }
     bool ampModeIsShown() const noexcept { return ampModeShown; }
 
+    // The library's operations that construction and the poll run (Editor.cpp, each over the
+    // library's own functions): the song-part box for the current tone, the first-run check of
+    // the setup guide, opening the guide, and the song holding a tone (0 when none does).
+    void refreshParts();
+    void checkFirstRun();
+    void showSetupGuide();
+    int songIndexForTone (int tone) const;
+
     // One poll tick (EditorPoll.cpp); public so that owners and tests can drive it directly.
     void timerCallback() override;
     void updateTuner();
@@ -203,9 +211,6 @@ public:
     void selectAdjacentTone (int step);               // previous / next tone
     void showSongMenu();                              // "Browse tones"
     void showRouting();                               // "Routing"
-    void refreshParts();                              // the song-part box for the current tone
-    void checkFirstRun();                             // the setup guide on a first start
-    int songIndexForTone (int tone) const;
 
 private:
     void buildControls();
