@@ -22,6 +22,7 @@ void groupEditor();
 void groupPrepare();
 void groupTone();
 void groupPaint();
+void groupLibrary();
 } // namespace bench
 
 namespace
@@ -42,6 +43,7 @@ const bench::Group groups[] = {
     { "prepare", bench::groupPrepare },
     { "tone", bench::groupTone },
     { "paint", bench::groupPaint },
+    { "library", bench::groupLibrary },
 };
 } // namespace
 

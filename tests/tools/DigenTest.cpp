@@ -263,6 +263,8 @@ int runDigen (const juce::StringArray& args, juce::String& output)
 
 std::vector<float> readMono (const juce::File& file, double& rate, int& bits)
 {
+    if (!file.existsAsFile()) // the reader must never be handed a null stream
+        return {};
     juce::WavAudioFormat wav;
     std::unique_ptr<juce::AudioFormatReader> reader (
         wav.createReaderFor (file.createInputStream().release(), true));

@@ -35,6 +35,8 @@ juce::File makeTake (const juce::File& dir)
 
 juce::AudioBuffer<float> readWav (const juce::File& file, double& rate)
 {
+    if (!file.existsAsFile()) // the reader must never be handed a null stream
+        return {};
     juce::WavAudioFormat wav;
     std::unique_ptr<juce::AudioFormatReader> reader (
         wav.createReaderFor (file.createInputStream().release(), true));

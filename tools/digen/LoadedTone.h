@@ -26,8 +26,9 @@ struct EffectRow
 // The generated effect table (processor/ToneEffectTable.inc), in its order.
 const std::vector<EffectRow>& effectTable();
 
-// The parameter values of tone `index` after it is loaded, without its reverb companion (the
-// companion's additive double is measured on its own and trimmed by its own row).
+// The parameter values a fresh processor holds after `loadTone (index)`, without the tone's
+// reverb companion (the companion's additive double is measured on its own and trimmed by its own
+// row). Builds a processor: one thread at a time, the message thread where there is one.
 fpAudio::ParameterValues loadedToneValues (int index);
 
 // The song-mode settings of `values` for tone `index` with the tone trim `toneTrimDb`.

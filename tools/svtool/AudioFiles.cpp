@@ -179,7 +179,11 @@ float sampleAt (const uint8_t* p, const WavLayout& layout) noexcept
         case 16:
             return float (int16_t (u16 (p))) / 32768.0f;
         case 24:
-            return float (int32_t (u32 (p) << 8) >> 8) / 8388608.0f;
+        {
+            // Three bytes only: the last sample of a block ends at the block's last byte.
+            const uint32_t raw = uint32_t (p[0]) | (uint32_t (p[1]) << 8) | (uint32_t (p[2]) << 16);
+            return float (int32_t (raw << 8) >> 8) / 8388608.0f;
+        }
         default:
             return float (double (int32_t (u32 (p))) / 2147483648.0);
     }

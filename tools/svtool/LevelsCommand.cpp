@@ -95,12 +95,11 @@ void measureCompanion (int index, const juce::AudioBuffer<float>& render, fpAudi
 // Renders the tone's reference take through its loaded rig and measures its trims without and
 // with the correction fitted to the tone's reference profile, as a learn of that take would, then
 // the family rows that build on them.
-ToneLevels measureTone (int index)
+ToneLevels measureTone (int index, const fpAudio::ParameterValues& values)
 {
     const auto& record = toneLibrary::toneRecord (index);
     ToneLevels t;
     t.reference = toneLibrary::referenceIdOf (record.profile, record.profileSize);
-    const auto values = digen::loadedToneValues (index);
     const auto settings = digen::loadedToneSettings (index, values, 0.0f);
     const auto render = digen::renderLoadedTone (index, digen::renderTake (digen::toneTakeSpec (index)),
                                                  values, levelRate, levelBlock);
@@ -164,7 +163,9 @@ ToneLevels measureTone (int index)
 
 bool writeJson (const juce::File& file, const juce::var& document, juce::String& error)
 {
-    return writeTextFile (file.getFullPathName(), juce::JSON::toString (document) + "\n", error);
+    // LF line ends, as the committed calibration files have them.
+    return writeTextFile (file.getFullPathName(),
+                          juce::JSON::toString (document).replace ("\r\n", "\n") + "\n", error);
 }
 
 juce::var object (std::initializer_list<std::pair<const char*, juce::var>> fields)
@@ -189,6 +190,10 @@ int levelsCommand (const juce::StringArray& args)
     if (!dir.isDirectory())
         return fail ("Cannot write the level files: " + args[0] + " is not a directory.");
 
+    // The loaded rigs first, one processor after another; then the renders in parallel.
+    std::vector<fpAudio::ParameterValues> loaded;
+    for (int i = 0; i < toneLibrary::catalogueSize; ++i)
+        loaded.push_back (digen::loadedToneValues (i));
     std::vector<ToneLevels> levels ((size_t) toneLibrary::catalogueSize);
     std::atomic<int> next{ 0 };
     std::vector<std::thread> workers;
@@ -197,7 +202,7 @@ int levelsCommand (const juce::StringArray& args)
             [&]
             {
                 for (int i = next++; i < toneLibrary::catalogueSize; i = next++)
-                    levels[(size_t) i] = measureTone (i);
+                    levels[(size_t) i] = measureTone (i, loaded[(size_t) i]);
             });
     for (auto& w : workers)
         w.join();

@@ -106,6 +106,7 @@ def rig_for(rng, name, amp=None):
 
 
 LIBRARY_TONES = 9
+OWN_PEDAL_CAPTURE_TONE = 6  # plays pedal type 1 through a capture of its own
 CLEAN_SONG_PARTS = ["Clean Intro", "Clean 1", "Clean 2", "Clean Arpeggio", "Clean reverb"]
 
 
@@ -370,7 +371,7 @@ def invent():
     for t in rng2.sample(candidates, 80):
         t.rig["pedal"] = rng2.randint(1, 6)
     # Record 6 plays pedal type 1 through a capture of its own.
-    six = everything[6]
+    six = everything[OWN_PEDAL_CAPTURE_TONE]
     assert six in candidates and six.shares is None and not any(o.shares is six for o in everything)
     if six.rig["pedal"] == 0:
         spare = next(t for t in rng2.sample(candidates, len(candidates))
@@ -583,7 +584,7 @@ def check(tones):
     assert refs[185] == "ArcV2_DoubleKick" and refs[186] == "ArcV2_Breakdown"
     for i in (187, 189):
         assert refs[i].startswith("ArcV2_") and tones[i].rig["amp"] == 2 and refs[i] in CLEAN_CHANNEL
-    assert tones[6].rig["pedal"] == 1
+    assert tones[OWN_PEDAL_CAPTURE_TONE].rig["pedal"] == 1
     assert sum(r.startswith("LibraryV2_") for r in refs) == LIBRARY_TONES
     assert sum(carries_rig(r) for r in set(refs)) == 55
     rows = effect_rows(tones)
@@ -691,6 +692,9 @@ def render_one(job):
     with open(sfile, "w") as f:
         json.dump(settings, f)
     cmd = [os.path.join(ROOT, "build/tools/svtool"), "render", "--settings", sfile, di, out]
+    if index == OWN_PEDAL_CAPTURE_TONE and r["pedal"] == 1:
+        # The pedal capture is chosen by the tone index, which only the loaded tone's render knows.
+        cmd = [cmd[0], "render", "--tone", str(index), di, out]
     if subprocess.run(cmd, capture_output=True).returncode != 0:
         # A capture that is not embedded yet: its analog stand-in voicing.
         settings["amp"] = {5: 2, 6: 4, 7: 3}[settings["amp"]]

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// The first-run marker "Strumvale/setup.json" in the application-data folder: {"guideVersion":1}
+// once the setup guide has been finished. Message thread.
+namespace setupGuide
+{
+
+// The marker in the application-data folder.
+juce::File defaultFile();
+
+// The recorded guide version: the integer "guideVersion" of the JSON object in `file`; 0 when
+// the file is missing, unreadable, not a JSON object or has no such key.
+int readGuideVersion (const juce::File& file);
+
+// Records a finished guide: creates the folder (with its parents), then writes exactly
+// {"guideVersion":1} through a temporary file beside `file` that replaces it. False when the
+// folder or the file could not be written (the guide then opens again at the next start).
+bool writeFinished (const juce::File& file);
+
+} // namespace setupGuide
+
+namespace setupGuide
+{
+// The editor's one first-run check: postponed while the editor is not on screen or outside the
+// standalone application (no audio-settings hook), then made once.
+class FirstRunCheck
+{
+public:
+    // True exactly once per check object: on the first call made while showing in the
+    // standalone application, when `marker` records no finished guide.
+    bool shouldOpenGuide (bool showing, bool standalone, const juce::File& marker);
+    bool done() const noexcept { return checked; }
+
+private:
+    bool checked = false;
+};
+} // namespace setupGuide
