@@ -9,12 +9,14 @@
 #include "ui/LookProperties.h"
 #include "ui/cabinet/MicCabinetEditor.h"
 #include "ui/cabinet/MicPositionPad.h"
+#include "ui/cards/AccountCard.h"
 #include "ui/cards/EffectsCard.h"
 #include "ui/cards/LooperCard.h"
 #include "ui/cards/ToolCard.h"
 #include "ui/cards/TunerCard.h"
 #include "ui/eq/OutputEQView.h"
 #include "ui/hardware/HardwareGeometry.h"
+#include "ui/setup/SetupCard.h"
 
 #include <cmath>
 
@@ -118,8 +120,7 @@ void FretprintEditor::setAmpKnobLook (int face)
 
 void FretprintEditor::showWorkspace (int requested)
 {
-    if (accountCardComponent != nullptr)
-        accountCardComponent->setVisible (false);
+    accountCard->setVisible (false);
     const bool amp = processor.ampMode.load();
     const bool song = !amp;
 
@@ -343,9 +344,8 @@ bool FretprintEditor::keyPressed (const juce::KeyPress& key)
 {
     if (key != juce::KeyPress::escapeKey)
         return false;
-    for (auto* card :
-         std::initializer_list<juce::Component*>{ setupCardComponent, metronomeCard.get(),
-                                                  accountCardComponent, tunerCard.get(), looperCard.get() })
+    for (auto* card : std::initializer_list<juce::Component*>{
+             setupCard.get(), metronomeCard.get(), accountCard.get(), tunerCard.get(), looperCard.get() })
         if (card != nullptr)
             card->setVisible (false);
     tunerButton.setToggleState (false, juce::dontSendNotification);

@@ -30,6 +30,18 @@ protected:
     void requestQuit() override {}
 };
 
+juce::Component* findById (juce::Component& root, const juce::String& id)
+{
+    for (auto* child : root.getChildren())
+    {
+        if (child->getComponentID() == id)
+            return child;
+        if (auto* found = findById (*child, id))
+            return found;
+    }
+    return nullptr;
+}
+
 int firstListedTone()
 {
     for (int i = 0; i < FretprintProcessor::toneCount(); ++i)
@@ -58,9 +70,12 @@ int snapshotWindow (const juce::File& out)
     const auto image = window->createComponentSnapshot (window->getLocalBounds(), true, 1.0f);
     const bool written = writePng (image, out.getChildFile ("window.png"));
     const int tone = processor->currentTone.load();
+    juce::String part;
+    if (auto* box = dynamic_cast<juce::ComboBox*> (findById (*editor, "songPartBox")))
+        part = box->getText();
     std::cout << "sveditorsnap: window editor " << editor->getWidth() << "x" << editor->getHeight()
               << ", tone " << tone << " \"" << FretprintProcessor::displayToneName (tone)
-              << "\", first listed " << firstListedTone() << "\n";
+              << "\", first listed " << firstListedTone() << ", part \"" << part << "\"\n";
     app.shutdown();
     return written ? 0 : 1;
 }
