@@ -1,3 +1,4 @@
+#include "ui/ComponentLookup.h"
 #include "ui/Editor.h"
 
 #include "processor/ParameterLayout.h"
@@ -19,6 +20,8 @@
 #include "ui/setup/SetupCard.h"
 
 #include <cmath>
+
+using componentLookup::findById;
 
 namespace
 {
@@ -49,19 +52,6 @@ std::vector<PedalKnobSpec> knobsForPedalType (int type)
         default:
             return {};
     }
-}
-
-// The component with this id among root's descendants, or nullptr.
-juce::Component* findById (juce::Component& root, const juce::String& id)
-{
-    for (auto* child : root.getChildren())
-    {
-        if (child->getComponentID() == id)
-            return child;
-        if (auto* found = findById (*child, id))
-            return found;
-    }
-    return nullptr;
 }
 
 bool heavyMetalVoice (bool ampMode, int ampModel, int ampVoice)

@@ -1,6 +1,7 @@
 // The editor built on a real processor without a window; its poll is driven directly.
 #include "processor/ParameterLayout.h"
 #include "processor/Processor.h"
+#include "ui/ComponentLookup.h"
 #include "ui/Editor.h"
 #include "ui/cards/TunerCard.h"
 
@@ -9,20 +10,10 @@
 #include <cmath>
 #include <memory>
 
+using componentLookup::findById;
+
 namespace
 {
-juce::Component* findById (juce::Component& root, const juce::String& id)
-{
-    for (auto* child : root.getChildren())
-    {
-        if (child->getComponentID() == id)
-            return child;
-        if (auto* found = findById (*child, id))
-            return found;
-    }
-    return nullptr;
-}
-
 class EditorFixture : public testing::Test
 {
 protected:

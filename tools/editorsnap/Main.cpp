@@ -5,12 +5,15 @@
 // tone loaded.
 #include "app/StandaloneApp.h"
 #include "processor/Processor.h"
+#include "ui/ComponentLookup.h"
 #include "ui/Editor.h"
 #include "ui/FretprintWindow.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <iostream>
+
+using componentLookup::findById;
 
 namespace
 {
@@ -29,18 +32,6 @@ class SnapshotApp : public StrumvaleMacApp
 protected:
     void requestQuit() override {}
 };
-
-juce::Component* findById (juce::Component& root, const juce::String& id)
-{
-    for (auto* child : root.getChildren())
-    {
-        if (child->getComponentID() == id)
-            return child;
-        if (auto* found = findById (*child, id))
-            return found;
-    }
-    return nullptr;
-}
 
 int firstListedTone()
 {
