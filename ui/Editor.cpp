@@ -1,7 +1,6 @@
 #include "ui/Editor.h"
 
 #include "BinaryData.h"
-#include "processor/LaunchPlan.h"
 #include "processor/ParameterLayout.h"
 #include "processor/Processor.h"
 #include "ui/ControlSettings.h"
@@ -11,6 +10,7 @@
 #include "ui/Palette.h"
 #include "ui/cabinet/MicCabinetEditor.h"
 #include "ui/cabinet/MicPositionPad.h"
+#include "ui/cards/AccountCard.h"
 #include "ui/cards/EffectsCard.h"
 #include "ui/cards/LooperCard.h"
 #include "ui/cards/ToolCard.h"
@@ -19,6 +19,12 @@
 #include "ui/hardware/EditorPaint.h"
 #include "ui/hardware/HardwareGeometry.h"
 #include "ui/hardware/PedalBoardDrawing.h"
+#include "ui/library/LibrarySidebar.h"
+#include "ui/library/SongBrowserState.h"
+#include "ui/library/SongList.h"
+#include "ui/library/SongNames.h"
+#include "ui/library/SongParts.h"
+#include "ui/setup/SetupCard.h"
 
 namespace
 {
@@ -117,7 +123,8 @@ FretprintEditor::FretprintEditor (FretprintProcessor& p)
     buildControls();
     buildCards();
     applyControlSettings();
-    groupSongs();
+    songs = std::make_unique<toneLibrary::SongList> (toneLibrary::SongList::fromCatalogue());
+    songBrowserState = std::make_unique<SongBrowserState>();
 
     setWantsKeyboardFocus (true);
     refreshCustomPresets();
@@ -143,6 +150,7 @@ FretprintEditor::FretprintEditor (FretprintProcessor& p)
     else
         liveSpectrum.fill (-60.0f);
 
+    sidebar->refresh (true);
     showWorkspace (ampWorkspace);
     startTimerHz (capturing ? 30 : 15);
 }
@@ -561,6 +569,15 @@ void FretprintEditor::buildCards()
          std::initializer_list<juce::Component*>{ tunerCard.get(), looperCard.get(), effectsCard.get() })
         addChildComponent (card);
 
+    accountCard = std::make_unique<AccountCard>();
+    accountCard->setComponentID ("accountCard");
+    accountCard->initialise (processor.cloud);
+    addChildComponent (*accountCard);
+    setupCard = std::make_unique<SetupCard>();
+    setupCard->setComponentID ("setupCard");
+    setupCard->initialise (processor);
+    addChildComponent (*setupCard);
+
     // The metronome card stays a child of the editor itself, in front of the workspace panel.
     metronomeCard = std::make_unique<ToolCard>();
     metronomeCard->setComponentID ("metronomeCard");
@@ -655,16 +672,25 @@ void FretprintEditor::applyControlSettings()
     statusLabel.setJustificationType (juce::Justification::centredLeft);
 }
 
-void FretprintEditor::groupSongs()
+void FretprintEditor::refreshParts()
 {
-    auto songs = songGrouping::group (
-        FretprintProcessor::toneCount(), [] (int i) { return FretprintProcessor::toneListed (i); },
-        [] (int i) { return launchPresentation::canonicalSong (FretprintProcessor::toneSong (i)); },
-        [] (int i) { return FretprintProcessor::toneName (i); });
-    songNames = std::move (songs.names);
-    songTones = std::move (songs.tones);
+    songParts::fill (songPartBox, *songs, processor.currentTone.load(), shownPartTone);
 }
 
+void FretprintEditor::checkFirstRun()
+{
+    setupCard->checkFirstRun (isShowing());
+}
+
+void FretprintEditor::showSetupGuide()
+{
+    setupCard->open();
+}
+
+int FretprintEditor::songIndexForTone (int tone) const
+{
+    return songs->songIndexForTone (tone);
+}
 void FretprintEditor::reparentIntoContent()
 {
     const std::initializer_list<juce::Component*> header{
@@ -726,6 +752,10 @@ void FretprintEditor::reparentIntoContent()
 
     content.addChildComponent (addPedalButton);
 
+    sidebar = std::make_unique<LibrarySidebar> (processor, *songs, *cardButtonLook);
+    sidebar->setComponentID ("sidebar");
+    addAndMakeVisible (*sidebar);
+
     modeButton.toFront (false);
     browseButton.toFront (false);
     choices[modeChoice].box.toFront (false);
@@ -761,7 +791,7 @@ void FretprintEditor::paintPedalBoard (juce::Graphics& g)
 
 juce::String FretprintEditor::songTitleOf (int tone)
 {
-    return launchPresentation::canonicalSong (FretprintProcessor::toneSong (tone));
+    return launchPresentation::releaseName (FretprintProcessor::toneSong (tone));
 }
 
 void FretprintEditor::mouseUp (const juce::MouseEvent&) {}

@@ -10,10 +10,6 @@
 #include <vector>
 
 class FretprintProcessor;
-namespace toneLibrary
-{
-struct SongList;
-}
 namespace editorLayout
 {
 struct Placement;
@@ -24,6 +20,10 @@ class MicCabinetEditor;
 class MicPositionPad;
 } // namespace fpAudio
 class OutputEQView;
+namespace toneLibrary
+{
+struct SongList;
+}
 
 // The single-window interface, designed at a fixed 1660 x 1040 and shown scaled by
 // FretprintWindow. The constructor builds every control, card and picture up front and binds
@@ -165,6 +165,14 @@ public:
     int workspace() const noexcept { return currentWorkspace; }
     bool ampModeIsShown() const noexcept { return ampModeShown; }
 
+    // The library's operations that construction and the poll run (Editor.cpp, each over the
+    // library's own functions): the song-part box for the current tone, the first-run check of
+    // the setup guide, opening the guide, and the song holding a tone (0 when none does).
+    void refreshParts();
+    void checkFirstRun();
+    void showSetupGuide();
+    int songIndexForTone (int tone) const;
+
     // One poll tick (EditorPoll.cpp); public so that owners and tests can drive it directly.
     void timerCallback() override;
     void updateTuner();
@@ -174,9 +182,8 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
-    // The catalogue grouped into songs: index k of both is song k.
-    const std::vector<juce::String>& songLabels() const noexcept { return songNames; }
-    const std::vector<std::vector<int>>& songToneLists() const noexcept { return songTones; }
+    // The catalogue grouped into songs (the sidebar, the browser and the song-part box list it).
+    const toneLibrary::SongList& songList() const noexcept { return *songs; }
 
     // The workspace panel (its origin is the editor's (480, 64)).
     juce::Component& workspacePanel() noexcept { return content; }
@@ -207,25 +214,10 @@ public:
     void selectAdjacentTone (int step);               // previous / next tone
     void showSongMenu();                              // "Browse tones"
     void showRouting();                               // "Routing"
-    void refreshParts();                              // the song-part box for the current tone
-    void checkFirstRun();                             // the setup guide on a first start
-    int songIndexForTone (int tone) const;
-    void showSetupGuide();                            // the guide at its first step
-    void pollLibrary();                               // the library's and these cards' part of a poll tick
-
-    // The composites the handlers act on, built by installHandlers: the song list the library
-    // reads, the sidebar, the setup and account cards and the browser's saved view.
-    std::shared_ptr<toneLibrary::SongList> librarySongs;
-    std::shared_ptr<LibrarySidebar> sidebar;
-    std::shared_ptr<SetupCard> setupCard;
-    std::shared_ptr<AccountCard> accountCard;
-    std::shared_ptr<SongBrowserState> browserState;
-    int shownPartsTone = -1; // the tone the song-part box was last filled for
 
 private:
     void buildControls();
     void applyControlSettings();
-    void groupSongs();
     void reparentIntoContent();
     void layOutFixed();
     void layOutWorkspace();
@@ -234,7 +226,6 @@ private:
     Choice& slotType (int slot);
     juce::Button& slotFootswitch (int slot);
     int slotTypeValue (int slot) const;
-    int songIndexOf (int tone) const; // the song holding the tone, -1 for none
     float parameterValueOr (const char* id, float fallback) const;
     void place (const editorLayout::Placement& placement);
     void setAmpKnobLook (int faceIndex);
@@ -248,8 +239,6 @@ private:
     static constexpr size_t firstPedalPicture = 22;
 
     // The composites of other files as components, null until they are built.
-    juce::Component* accountCardComponent = nullptr;
-    juce::Component* setupCardComponent = nullptr;
 
     void buildCards();
     void paintPedalBoard (juce::Graphics& g);   // board coordinates
@@ -270,6 +259,7 @@ private:
 
     FretprintProcessor& processor;
 
+    std::unique_ptr<SetupCard> setupCard;
     std::unique_ptr<ToolCard> metronomeCard;
     juce::ToggleButton metronomeToggle{ "Metronome on" };
     juce::Label metronomeCaption;
@@ -333,8 +323,10 @@ private:
     juce::TextButton learnButton{ "Learn my guitar" };
     juce::TextButton clearCalibrationButton{ "Clear match" };
 
-    std::vector<juce::String> songNames;
-    std::vector<std::vector<int>> songTones;
+    std::unique_ptr<toneLibrary::SongList> songs;
+    std::unique_ptr<SongBrowserState> songBrowserState;
+    std::unique_ptr<LibrarySidebar> sidebar;
+    int shownPartTone = -1; // the tone the song-part box was last filled for
 
     juce::ToggleButton ampToggle{ "Amp" }, cabinetToggle{ "Cabinet" }, pedalOnToggle{ "Pedal on" };
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> ampAttachment, cabinetAttachment,
@@ -353,6 +345,7 @@ private:
     std::unique_ptr<TunerCard> tunerCard;
     std::unique_ptr<LooperCard> looperCard;
     std::unique_ptr<EffectsCard> effectsCard;
+    std::unique_ptr<AccountCard> accountCard;
 
     juce::TextButton accountButton{ "Account" };
     juce::ToggleButton gateToggle{ "Gate" };

@@ -30,30 +30,6 @@ bool idle (const FretprintProcessor& p)
 
 void FretprintEditor::installHandlers()
 {
-    // The library and the two cards, placed by their component ids.
-    librarySongs =
-        std::make_shared<toneLibrary::SongList> (toneLibrary::SongList::fromGroups (songNames, songTones));
-    browserState = std::make_shared<SongBrowserState>();
-    sidebar = std::make_shared<LibrarySidebar> (processor, *librarySongs, *cardButtonLook);
-    sidebar->setComponentID ("sidebar");
-    addAndMakeVisible (*sidebar);
-    // The controls drawn over the sidebar stay in front of it.
-    for (auto* front : std::initializer_list<juce::Component*>{ &modeButton, &browseButton,
-                                                                &choices[(size_t) modeChoice].box })
-        front->toFront (false);
-
-    setupCard = std::make_shared<SetupCard>();
-    setupCard->setComponentID ("setupCard");
-    setupCard->initialise (processor);
-    content.addChildComponent (*setupCard);
-    setupCardComponent = setupCard.get();
-
-    accountCard = std::make_shared<AccountCard>();
-    accountCard->setComponentID ("accountCard");
-    accountCard->initialise (processor.cloud);
-    content.addChildComponent (*accountCard);
-    accountCardComponent = accountCard.get();
-
     // Workspaces.
     matchTab.onClick = [this] { showWorkspace (matchWorkspace); };
     eqTab.onClick = [this] { showWorkspace (eqWorkspace); };
@@ -162,9 +138,6 @@ void FretprintEditor::installHandlers()
     // The library.
     sidebar->onSelectTone = [this] (int tone) { selectLibraryTone (tone); };
     setupCard->onClose = [this] { setupCard->setVisible (false); };
-
-    sidebar->refresh (true);
-    refreshParts();
 }
 
 //==================================================================================================
@@ -400,14 +373,14 @@ void FretprintEditor::selectAdjacentTone (int step)
 {
     if (!idle (processor))
         return;
-    if (const int tone = librarySongs->adjacentTone (processor.currentTone.load(), step); tone >= 0)
+    if (const int tone = songs->adjacentTone (processor.currentTone.load(), step); tone >= 0)
         processor.loadTone (tone);
 }
 
 void FretprintEditor::showSongMenu()
 {
     songBrowser::show (
-        { processor, *librarySongs, *browserState, this, [this] (int tone) { processor.loadTone (tone); } },
+        { processor, *songs, *songBrowserState, this, [this] (int tone) { processor.loadTone (tone); } },
         *this, getLocalArea (browseButton.getParentComponent(), browseButton.getBounds()));
 }
 
@@ -430,37 +403,4 @@ void FretprintEditor::showRouting()
                                 },
                                 [&editor] { editor.showSetupGuide(); });
                         });
-}
-
-void FretprintEditor::refreshParts()
-{
-    songParts::fill (songPartBox, *librarySongs, processor.currentTone.load(), shownPartsTone);
-    songPartBox.setVisible (!processor.ampMode.load());
-    songPartBox.setEnabled (idle (processor));
-}
-
-void FretprintEditor::checkFirstRun()
-{
-    setupCard->checkFirstRun (isShowing());
-}
-
-void FretprintEditor::showSetupGuide()
-{
-    setupCard->open();
-}
-
-void FretprintEditor::pollLibrary()
-{
-    sidebar->refresh (false);
-    refreshParts();
-    checkFirstRun();
-    if (setupCard->isVisible())
-        setupCard->refresh();
-    if (accountCard->isVisible())
-        accountCard->refresh();
-}
-
-int FretprintEditor::songIndexForTone (int tone) const
-{
-    return librarySongs->songIndexForTone (tone);
 }

@@ -6,11 +6,15 @@
 #include "ui/EditorText.h"
 #include "ui/cabinet/MicCabinetEditor.h"
 #include "ui/cabinet/MicPositionPad.h"
+#include "ui/cards/AccountCard.h"
 #include "ui/cards/EffectsCard.h"
 #include "ui/cards/LooperCard.h"
 #include "ui/cards/TunerCard.h"
 #include "ui/eq/OutputEQView.h"
 #include "ui/hardware/EditorPaint.h"
+#include "ui/library/LibrarySidebar.h"
+#include "ui/library/SongList.h"
+#include "ui/setup/SetupCard.h"
 
 #include <cmath>
 
@@ -32,7 +36,10 @@ void setEnabledIfChanged (juce::Component& c, bool enabled)
 // re-shows a workspace ends the tick (showWorkspace runs a tick of its own).
 void FretprintEditor::timerCallback()
 {
-    pollLibrary();
+    checkFirstRun();
+    if (setupCard->isVisible())
+        setupCard->refresh();
+
     metronomeButton->setToggleState (metronomeToggle.getToggleState(), juce::dontSendNotification);
 
     if (currentWorkspace == pedalsWorkspace && shownPedalSlots != visiblePedalSlots())
@@ -40,6 +47,11 @@ void FretprintEditor::timerCallback()
         showWorkspace (pedalsWorkspace);
         return;
     }
+
+    if (accountCard->isVisible())
+        accountCard->refresh();
+    sidebar->refresh (false);
+    refreshParts();
 
     if (pollDetectChanges())
         return;
@@ -251,8 +263,8 @@ void FretprintEditor::pollEnabling()
     pollLearnControls (learnState, idle);
 
     setEnabledIfChanged (browseButton, idle);
-    const int song = songIndexOf (processor.currentTone.load());
-    const bool severalTones = song >= 0 && songTones[(size_t) song].size() > 1;
+    const int song = songIndexForTone (processor.currentTone.load());
+    const bool severalTones = song < songs->size() && songs->tones[(size_t) song].size() > 1;
     setEnabledIfChanged (previousToneButton, idle && severalTones);
     setEnabledIfChanged (nextToneButton, idle && severalTones);
 
@@ -314,12 +326,4 @@ void FretprintEditor::pollEnabling()
 
     if (!amp)
         dials[amountDial].slider.setVisible (processor.matched.load());
-}
-
-int FretprintEditor::songIndexOf (int tone) const
-{
-    for (size_t s = 0; s < songTones.size(); ++s)
-        if (std::find (songTones[s].begin(), songTones[s].end(), tone) != songTones[s].end())
-            return (int) s;
-    return -1;
 }

@@ -1,6 +1,5 @@
 #include "ui/EditorText.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace customerUI
@@ -129,52 +128,3 @@ juce::String gainText (double value)
     return (v > 0.0 ? "+" : "") + juce::String (v, 1) + " dB";
 }
 } // namespace graphicEQFace
-
-namespace songGrouping
-{
-double timeKey (const juce::String& toneName)
-{
-    const int dash = toneName.lastIndexOf (" - ");
-    const auto tail = dash >= 0 ? toneName.substring (dash + 3) : toneName;
-    const int colon = tail.indexOfChar (':');
-    if (colon < 1)
-        return 1.0e9;
-    const auto minutes = tail.substring (0, colon);
-    if (!minutes.containsOnly ("0123456789"))
-        return 1.0e9;
-    return minutes.getDoubleValue() * 60.0 + tail.substring (colon + 1).getDoubleValue();
-}
-
-Songs group (int count, const std::function<bool (int)>& listed,
-             const std::function<juce::String (int)>& songKey,
-             const std::function<juce::String (int)>& toneName)
-{
-    Songs songs;
-    for (int i = 0; i < count; ++i)
-    {
-        if (!listed (i))
-            continue;
-        const auto key = songKey (i);
-        const auto found = std::find (songs.names.begin(), songs.names.end(), key);
-        size_t index = (size_t) std::distance (songs.names.begin(), found);
-        if (found == songs.names.end())
-        {
-            songs.names.push_back (key);
-            songs.tones.emplace_back();
-        }
-        songs.tones[index].push_back (i);
-    }
-    for (auto& list : songs.tones)
-    {
-        std::vector<std::pair<double, int>> keyed;
-        keyed.reserve (list.size());
-        for (int tone : list)
-            keyed.emplace_back (timeKey (toneName (tone)), tone);
-        std::stable_sort (keyed.begin(), keyed.end(),
-                          [] (const auto& a, const auto& b) { return a.first < b.first; });
-        for (size_t k = 0; k < list.size(); ++k)
-            list[k] = keyed[k].second;
-    }
-    return songs;
-}
-} // namespace songGrouping

@@ -2,11 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
-#include <functional>
-#include <vector>
-
 // Small text functions of the editor: the customer-facing wording of processor texts, the tempo
-// display, the controls' value texts and the grouping of the catalogue into songs. Pure.
+// display and the controls' value texts. Pure.
 namespace customerUI
 {
 // The text with every " (experimental)" and then every " research" removed.
@@ -50,25 +47,6 @@ double fromText (Format format, const juce::String& typed);
 juce::String pedalKnobText (bool attack, double value);
 double pedalKnobFromText (bool attack, const juce::String& typed);
 } // namespace valueText
-
-namespace songGrouping
-{
-// Minutes and seconds at the end of a tone name ("Verse - 1:30" gives 90), or 1e9 when the
-// name carries no time.
-double timeKey (const juce::String& toneName);
-
-struct Songs
-{
-    std::vector<juce::String> names;
-    std::vector<std::vector<int>> tones;
-};
-
-// Groups the listed tones of 0..count-1 by song key in the order of each song's first tone;
-// each song's tones stably sorted by the time key of their names.
-Songs group (int count, const std::function<bool (int)>& listed,
-             const std::function<juce::String (int)>& songKey,
-             const std::function<juce::String (int)>& toneName);
-} // namespace songGrouping
 
 namespace graphicEQFace
 {

@@ -1,3 +1,4 @@
+#include "ui/ComponentLookup.h"
 #include "ui/Editor.h"
 
 #include "processor/ParameterLayout.h"
@@ -9,14 +10,18 @@
 #include "ui/LookProperties.h"
 #include "ui/cabinet/MicCabinetEditor.h"
 #include "ui/cabinet/MicPositionPad.h"
+#include "ui/cards/AccountCard.h"
 #include "ui/cards/EffectsCard.h"
 #include "ui/cards/LooperCard.h"
 #include "ui/cards/ToolCard.h"
 #include "ui/cards/TunerCard.h"
 #include "ui/eq/OutputEQView.h"
 #include "ui/hardware/HardwareGeometry.h"
+#include "ui/setup/SetupCard.h"
 
 #include <cmath>
+
+using componentLookup::findById;
 
 namespace
 {
@@ -47,19 +52,6 @@ std::vector<PedalKnobSpec> knobsForPedalType (int type)
         default:
             return {};
     }
-}
-
-// The component with this id among root's descendants, or nullptr.
-juce::Component* findById (juce::Component& root, const juce::String& id)
-{
-    for (auto* child : root.getChildren())
-    {
-        if (child->getComponentID() == id)
-            return child;
-        if (auto* found = findById (*child, id))
-            return found;
-    }
-    return nullptr;
 }
 
 bool heavyMetalVoice (bool ampMode, int ampModel, int ampVoice)
@@ -118,8 +110,7 @@ void FretprintEditor::setAmpKnobLook (int face)
 
 void FretprintEditor::showWorkspace (int requested)
 {
-    if (accountCardComponent != nullptr)
-        accountCardComponent->setVisible (false);
+    accountCard->setVisible (false);
     const bool amp = processor.ampMode.load();
     const bool song = !amp;
 
@@ -343,9 +334,8 @@ bool FretprintEditor::keyPressed (const juce::KeyPress& key)
 {
     if (key != juce::KeyPress::escapeKey)
         return false;
-    for (auto* card :
-         std::initializer_list<juce::Component*>{ setupCardComponent, metronomeCard.get(),
-                                                  accountCardComponent, tunerCard.get(), looperCard.get() })
+    for (auto* card : std::initializer_list<juce::Component*>{
+             setupCard.get(), metronomeCard.get(), accountCard.get(), tunerCard.get(), looperCard.get() })
         if (card != nullptr)
             card->setVisible (false);
     tunerButton.setToggleState (false, juce::dontSendNotification);

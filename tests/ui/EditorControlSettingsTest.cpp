@@ -1,5 +1,6 @@
 // The control-settings tables reach the real controls of an editor built on a real processor.
 #include "processor/Processor.h"
+#include "ui/ComponentLookup.h"
 #include "ui/ControlSettings.h"
 #include "ui/Editor.h"
 #include "ui/EditorLooks.h"
@@ -9,20 +10,10 @@
 
 #include <memory>
 
+using componentLookup::findById;
+
 namespace
 {
-juce::Component* findById (juce::Component& root, const juce::String& id)
-{
-    for (auto* child : root.getChildren())
-    {
-        if (child->getComponentID() == id)
-            return child;
-        if (auto* found = findById (*child, id))
-            return found;
-    }
-    return nullptr;
-}
-
 template <typename Look>
 bool uses (juce::Component& c)
 {

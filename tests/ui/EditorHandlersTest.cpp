@@ -336,7 +336,7 @@ TEST_F (HandlersFixture, PresetSavedAndLoadedBack)
 // The sidebar, previous and next, and the song-part box act on the processor's tone.
 TEST_F (HandlersFixture, LibraryAndNavigation)
 {
-    const auto& songs = editor->songToneLists();
+    const auto& songs = editor->songList().tones;
     size_t song = 0;
     while (song < songs.size() && songs[song].size() < 3)
         ++song;

@@ -1,26 +1,17 @@
 // Closing the editor while pop-ups are open: they go first, and nothing is left referring to the
 // editor's looks.
 #include "processor/Processor.h"
+#include "ui/ComponentLookup.h"
 #include "ui/Editor.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
+using componentLookup::findById;
+
 namespace
 {
-juce::Component* findById (juce::Component& root, const juce::String& id)
-{
-    for (auto* child : root.getChildren())
-    {
-        if (child->getComponentID() == id)
-            return child;
-        if (auto* found = findById (*child, id))
-            return found;
-    }
-    return nullptr;
-}
-
 void pump (int milliseconds)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);

@@ -98,25 +98,3 @@ TEST (EditorText, ModelNameCleanupReachesEveryChoiceItem)
             EXPECT_FALSE (customerUI::name (item).contains (" research"));
         }
 }
-
-// Songs in the order of their first listed tone; each song's tones by their time key, untimed
-// ones after the timed in catalogue order.
-TEST (EditorText, SongGrouping)
-{
-    EXPECT_DOUBLE_EQ (songGrouping::timeKey ("Verse - 1:30"), 90.0);
-    EXPECT_DOUBLE_EQ (songGrouping::timeKey ("Solo - 2:05.5"), 125.5);
-    EXPECT_DOUBLE_EQ (songGrouping::timeKey ("Riff - :30"), 1.0e9);
-    EXPECT_DOUBLE_EQ (songGrouping::timeKey ("Part - x1:20"), 1.0e9);
-    EXPECT_DOUBLE_EQ (songGrouping::timeKey ("Outro"), 1.0e9);
-
-    const juce::StringArray songs{ "A", "B", "A", "A", "B", "A", "C", "A" };
-    const juce::StringArray names{ "Verse - 1:30", "Main",       "Intro - 0:45", "Outro",
-                                   "Hidden",       "Riff - :30", "Only",         "Part - x1:20" };
-    const auto grouped = songGrouping::group (
-        songs.size(), [] (int i) { return i != 4; }, [&] (int i) { return songs[i]; },
-        [&] (int i) { return names[i]; });
-    ASSERT_EQ (grouped.names, (std::vector<juce::String>{ "A", "B", "C" }));
-    EXPECT_EQ (grouped.tones[0], (std::vector<int>{ 2, 0, 3, 5, 7 }));
-    EXPECT_EQ (grouped.tones[1], (std::vector<int>{ 1 }));
-    EXPECT_EQ (grouped.tones[2], (std::vector<int>{ 6 }));
-}

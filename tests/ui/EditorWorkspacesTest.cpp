@@ -1,6 +1,7 @@
 // The editor built on a real processor without a window; its poll is driven directly.
 #include "processor/ParameterLayout.h"
 #include "processor/Processor.h"
+#include "ui/ComponentLookup.h"
 #include "ui/Editor.h"
 #include "ui/cards/TunerCard.h"
 
@@ -9,20 +10,10 @@
 #include <cmath>
 #include <memory>
 
+using componentLookup::findById;
+
 namespace
 {
-juce::Component* findById (juce::Component& root, const juce::String& id)
-{
-    for (auto* child : root.getChildren())
-    {
-        if (child->getComponentID() == id)
-            return child;
-        if (auto* found = findById (*child, id))
-            return found;
-    }
-    return nullptr;
-}
-
 class EditorFixture : public testing::Test
 {
 protected:
@@ -181,6 +172,8 @@ TEST_F (EditorFixture, BoundsAtDesignSize)
         { true, 4, "micCabinetEditor", R (40, 376, 1092, 338) },
         { true, 4, "micPositionPad", R (304, 426, 572, 288) },
         { false, 3, "tunerCard", R (400, 220, 380, 300) },
+        { false, 3, "setupCard", R (220, 170, 740, 470) },
+        { false, 3, "accountCard", R (24, 158, 1132, 596) },
         { false, 3, "looperCard", R (350, 240, 480, 300) },
     };
     for (const auto& c : cases)
@@ -194,6 +187,8 @@ TEST_F (EditorFixture, BoundsAtDesignSize)
     EXPECT_EQ (get ("bpmLabel").getBounds(), R (766, 16, 76, 30));
     EXPECT_EQ (get ("mode").getParentComponent(), editor.get());
     EXPECT_EQ (get ("metronomeCard").getParentComponent(), editor.get());
+    EXPECT_EQ (get ("sidebar").getParentComponent(), editor.get());
+    EXPECT_EQ (get ("sidebar").getBounds(), R (0, 65, 480, 975));
     EXPECT_EQ (get ("metronomeCard").getBounds(), R (690, 58, 450, 218));
     EXPECT_EQ (get ("metronomeBeats").getParentComponent(), &get ("metronomeCard"));
 }
@@ -319,6 +314,18 @@ TEST_F (EditorFixture, PollWritesAreSilent)
     EXPECT_EQ (bpm.getText(), "92.5");
     EXPECT_EQ (ampChanges, 0);
     EXPECT_EQ (tempoChanges, 0);
+}
+
+// The first listed tone is loaded and named in the song-part box of the header row.
+TEST_F (EditorFixture, FirstListedToneIsNamed)
+{
+    int first = 0;
+    while (!FretprintProcessor::toneListed (first))
+        ++first;
+    EXPECT_EQ (processor->currentTone.load(), first);
+    auto& parts = dynamic_cast<juce::ComboBox&> (get ("songPartBox"));
+    EXPECT_EQ (parts.getText(), FretprintProcessor::displayToneName (first));
+    EXPECT_TRUE (shown ("songPartBox"));
 }
 
 // Escape closes the cards and is reported as used; other keys are left to the framework.

@@ -5,12 +5,15 @@
 // tone loaded.
 #include "app/StandaloneApp.h"
 #include "processor/Processor.h"
+#include "ui/ComponentLookup.h"
 #include "ui/Editor.h"
 #include "ui/FretprintWindow.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <iostream>
+
+using componentLookup::findById;
 
 namespace
 {
@@ -58,9 +61,12 @@ int snapshotWindow (const juce::File& out)
     const auto image = window->createComponentSnapshot (window->getLocalBounds(), true, 1.0f);
     const bool written = writePng (image, out.getChildFile ("window.png"));
     const int tone = processor->currentTone.load();
+    juce::String part;
+    if (auto* box = dynamic_cast<juce::ComboBox*> (findById (*editor, "songPartBox")))
+        part = box->getText();
     std::cout << "sveditorsnap: window editor " << editor->getWidth() << "x" << editor->getHeight()
               << ", tone " << tone << " \"" << FretprintProcessor::displayToneName (tone)
-              << "\", first listed " << firstListedTone() << "\n";
+              << "\", first listed " << firstListedTone() << ", part \"" << part << "\"\n";
     app.shutdown();
     return written ? 0 : 1;
 }

@@ -45,18 +45,6 @@ SongList SongList::fromCatalogue()
     return list;
 }
 
-SongList SongList::fromGroups (const std::vector<juce::String>& labels,
-                               const std::vector<std::vector<int>>& tones)
-{
-    SongList list;
-    for (size_t s = 0; s < labels.size() && s < tones.size(); ++s)
-    {
-        list.labels.add (labels[s]);
-        list.tones.push_back (tones[s]);
-    }
-    return list;
-}
-
 int SongList::songIndexForTone (int tone) const noexcept
 {
     for (size_t s = 0; s < tones.size(); ++s)

@@ -18,9 +18,6 @@ struct SongList
 
     // The grouping of the built-in catalogue.
     static SongList fromCatalogue();
-    // A grouping made elsewhere: label k with tone group k.
-    static SongList fromGroups (const std::vector<juce::String>& labels,
-                                const std::vector<std::vector<int>>& tones);
 
     int size() const noexcept { return labels.size(); }
 
