@@ -123,6 +123,15 @@ void FretprintEditor::installHandlers()
         looperButton.setToggleState (false, juce::dontSendNotification);
         repaint();
     };
+    // The looper's buttons leave their request for the audio thread's next block.
+    const std::pair<juce::Button*, int> looperRequests[] = {
+        { &looperCard->recordButton, FretprintProcessor::looperRecordRequest },
+        { &looperCard->playButton, FretprintProcessor::looperPlayRequest },
+        { &looperCard->stopButton, FretprintProcessor::looperStopRequest },
+        { &looperCard->clearButton, FretprintProcessor::looperClearRequest },
+    };
+    for (const auto& [button, request] : looperRequests)
+        button->onClick = [this, request = request] { processor.looperRequest.store (request); };
     accountButton.onClick = [this] { toggleAccountCard(); };
     accountCard->onClose = [this]
     {

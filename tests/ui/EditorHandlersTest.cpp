@@ -8,6 +8,7 @@
 #include "tests/ui/LibraryTestKit.h"
 #include "ui/Editor.h"
 #include "ui/EditorText.h"
+#include "ui/cards/LooperCard.h"
 
 #include <gtest/gtest.h>
 
@@ -412,5 +413,28 @@ TEST_F (HandlersFixture, SidebarLeavesItsFootControlsInFront)
             editor->getLocalArea (control.getParentComponent(), control.getBounds()).getCentre();
         auto* hit = editor->getComponentAt (centre);
         EXPECT_TRUE (hit == &control || control.isParentOf (hit)) << id;
+    }
+}
+
+// The looper card's buttons hand their requests to the audio thread.
+TEST_F (HandlersFixture, LooperButtonsLeaveTheirRequests)
+{
+    auto& card = get<FretprintEditor::LooperCard> ("looperCard");
+    const std::pair<juce::Button*, int> cases[] = {
+        { &card.recordButton, FretprintProcessor::looperRecordRequest },
+        { &card.playButton, FretprintProcessor::looperPlayRequest },
+        { &card.stopButton, FretprintProcessor::looperStopRequest },
+        { &card.clearButton, FretprintProcessor::looperClearRequest },
+    };
+    // A loop that plays: every button is enabled.
+    processor->looperState.store (FretprintProcessor::looperPlaying);
+    processor->looperLength.store (48000);
+    card.refresh();
+    for (const auto& [button, request] : cases)
+    {
+        processor->looperRequest.store (FretprintProcessor::looperNoRequest);
+        button->triggerClick();
+        libraryTest::pump (10);
+        EXPECT_EQ (processor->looperRequest.load(), request) << button->getButtonText();
     }
 }
