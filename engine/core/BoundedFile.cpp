@@ -113,7 +113,7 @@ bool readBoundedTextFile (const juce::File& file, std::size_t maxBytes, juce::St
         return false;
     }
     // A NUL would cut the text short silently; such a file is not one of ours.
-    if (std::memchr (start, 0, bytes.getSize()) != nullptr)
+    if (bytes.getSize() > 0 && std::memchr (start, 0, bytes.getSize()) != nullptr)
     {
         error = "The file " + quoted (file) + " is not UTF-8 text.";
         return false;
