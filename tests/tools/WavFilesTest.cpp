@@ -219,6 +219,30 @@ TEST (WavFiles, DecodesEverySupportedSampleFormatToItsValues)
     }
 }
 
+// A 24-bit sample is three bytes: the last one of a file (here the last of a full read block)
+// decodes without reading past the data.
+TEST (WavFiles, TheLastThreeByteSampleReadsAlone)
+{
+    constexpr int frames = 16384;
+    Bytes data;
+    for (int i = 0; i < frames; ++i)
+        for (uint32_t v : { uint32_t (i) * 64u })
+        {
+            data.push_back (uint8_t (v));
+            data.push_back (uint8_t (v >> 8));
+            data.push_back (uint8_t (v >> 16));
+        }
+    data[data.size() - 3] = 0x00;
+    data[data.size() - 2] = 0x00;
+    data[data.size() - 1] = 0xC0; // -0.5
+    svtool::AudioFile file;
+    ASSERT_EQ (decodeError (riff ({ chunk ("fmt ", fmt (1, 1, 48000, 24)), chunk ("data", data) }), file),
+               "ok");
+    ASSERT_EQ (file.audio.getNumSamples(), frames);
+    EXPECT_EQ (file.audio.getSample (0, frames - 1), -0.5f);
+    EXPECT_EQ (file.audio.getSample (0, 1000), 1000.0f * 64.0f / 8388608.0f);
+}
+
 // Cut, lying and unsupported files are refused with their reason, never read as silence or
 // garbage.
 TEST (WavFiles, RefusesMalformedFilesWithTheirReason)

@@ -178,12 +178,10 @@ float sampleAt (const uint8_t* p, const WavLayout& layout) noexcept
             return float (int (p[0]) - 128) / 128.0f;
         case 16:
             return float (int16_t (u16 (p))) / 32768.0f;
-        case 24:
-        {
-            // Three bytes only: the last sample of a block ends at the block's last byte.
-            const uint32_t raw = uint32_t (p[0]) | (uint32_t (p[1]) << 8) | (uint32_t (p[2]) << 16);
-            return float (int32_t (raw << 8) >> 8) / 8388608.0f;
-        }
+        case 24: // three bytes: the last sample of the file has no fourth to read
+            return float (int32_t ((uint32_t (p[0]) << 8) | (uint32_t (p[1]) << 16) | (uint32_t (p[2]) << 24))
+                          >> 8)
+                   / 8388608.0f;
         default:
             return float (double (int32_t (u32 (p))) / 2147483648.0);
     }
