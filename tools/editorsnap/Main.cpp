@@ -127,6 +127,14 @@ int main (int argc, char** argv)
                 ++written;
             }
         }
+        // The amp studio's heavy-metal voice: nine knobs on its face and the tube choice.
+        processor.selectAmpModel (101);
+        editor.showWorkspace (3);
+        editor.timerCallback();
+        if (!writePng (editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f),
+                       out.getChildFile ("amp-studio-heavy-metal.png")))
+            return 1;
+        ++written;
     }
     std::cout << "sveditorsnap: " << written << " snapshots in " << out.getFullPathName() << "\n";
     return 0;
