@@ -1,9 +1,13 @@
 #include "app/StandaloneApp.h"
 #include "app/platform/MainMenu.h"
 #include "processor/Processor.h"
+#include "ui/ComponentLookup.h"
+#include "ui/Editor.h"
+#include "ui/library/LibrarySidebar.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -664,4 +668,103 @@ TEST_F (ShellTest, QuitBeforeTheSelfCheckIsDueCancelsIt)
     pump (400);
     EXPECT_EQ (app->quitRequests, 0);
     app.reset();
+}
+
+namespace
+{
+// The first component of type T below root, depth first.
+template <typename T>
+T* findComponent (juce::Component& root)
+{
+    if (auto* found = dynamic_cast<T*> (&root))
+        return found;
+    for (auto* child : root.getChildren())
+        if (auto* found = findComponent<T> (*child))
+            return found;
+    return nullptr;
+}
+
+// What `svtool load-tone INDEX -` prints: the parameters a fresh processor holds after loading.
+juce::var loadedToneParameters (int tone)
+{
+    juce::ChildProcess svtool;
+    const juce::StringArray command{ juce::String (SV_BINARY_DIR) + "/tools/svtool", "load-tone",
+                                     juce::String (tone), "-" };
+    if (!svtool.start (command))
+        return {};
+    const auto text = svtool.readAllProcessOutput();
+    return svtool.getExitCode() == 0 ? juce::JSON::parse (text) : juce::var();
+}
+} // namespace
+
+// A user's road through the running program: a fresh start shows the first listed tone; a song
+// picked in the library sidebar loads its tone (the rig equals what `svtool load-tone` reports for
+// it) and the song-part box names it; the star marks it a favourite; after quitting, the next
+// start has the same tone and favourite back.
+TEST_F (ShellTest, ATonePickedInTheLibraryIsBackAfterARestart)
+{
+    const auto marker =
+        home.getFile().getChildFile (".config").getChildFile ("Strumvale").getChildFile ("setup.json");
+    ASSERT_TRUE (marker.getParentDirectory().createDirectory());
+    ASSERT_TRUE (marker.replaceWithText ("{\"guideVersion\":1}")); // the guide was finished before
+
+    start();
+    auto* processor = app->hostedProcessor();
+    ASSERT_NE (processor, nullptr);
+    int firstListed = 0;
+    while (!FretprintProcessor::toneListed (firstListed))
+        ++firstListed;
+    EXPECT_EQ (processor->currentTone.load(), firstListed);
+
+    auto* editor = findComponent<FretprintEditor> (*app->mainWindow());
+    ASSERT_NE (editor, nullptr);
+    auto* sidebar = findComponent<FretprintEditor::LibrarySidebar> (*editor);
+    ASSERT_NE (sidebar, nullptr);
+    ASSERT_GT (sidebar->getNumRows(), 4);
+
+    // Return on the fourth row of the library, as a user choosing it from the keyboard.
+    sidebar->list.selectRow (3);
+    sidebar->returnKeyPressed (3);
+    pump (50);
+    const int tone = processor->currentTone.load();
+    ASSERT_NE (tone, firstListed);
+    auto* part = dynamic_cast<juce::ComboBox*> (componentLookup::findById (*editor, "songPartBox"));
+    ASSERT_NE (part, nullptr);
+    editor->timerCallback();
+    EXPECT_EQ (part->getText(), FretprintProcessor::displayToneName (tone));
+
+    const auto expected = loadedToneParameters (tone);
+    ASSERT_TRUE (expected.isObject());
+    int compared = 0;
+    for (const auto& property : expected.getDynamicObject()->getProperties())
+    {
+        const auto id = property.name.toString();
+        const float want = static_cast<float> (static_cast<double> (property.value));
+        EXPECT_NEAR (processor->value (id.toRawUTF8()), want, 1.0e-4f + 1.0e-5f * std::abs (want)) << id;
+        ++compared;
+    }
+    EXPECT_EQ (compared, processor->getParameters().size());
+
+    auto* star = dynamic_cast<juce::Button*> (componentLookup::findById (*editor, "favouriteButton"));
+    ASSERT_NE (star, nullptr);
+    ASSERT_FALSE (processor->toneIsFavorite (tone));
+    star->triggerClick();
+    pump (50);
+    EXPECT_TRUE (processor->toneIsFavorite (tone));
+
+    app->systemRequestedQuit();
+    app->shutdown();
+    app.reset();
+
+    start();
+    auto* next = app->hostedProcessor();
+    ASSERT_NE (next, nullptr);
+    EXPECT_EQ (next->currentTone.load(), tone);
+    EXPECT_TRUE (next->toneIsFavorite (tone));
+    auto* nextEditor = findComponent<FretprintEditor> (*app->mainWindow());
+    ASSERT_NE (nextEditor, nullptr);
+    nextEditor->timerCallback();
+    auto* nextPart = dynamic_cast<juce::ComboBox*> (componentLookup::findById (*nextEditor, "songPartBox"));
+    ASSERT_NE (nextPart, nullptr);
+    EXPECT_EQ (nextPart->getText(), FretprintProcessor::displayToneName (tone));
 }
