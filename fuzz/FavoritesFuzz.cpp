@@ -10,8 +10,9 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     static const juce::File file = []
     {
         const juce::File shm ("/dev/shm");
-        const auto folder = (shm.isDirectory() ? shm : juce::File::getSpecialLocation (juce::File::tempDirectory))
-                                .getChildFile ("svfuzz-favorites-" + juce::String (::getpid()));
+        const auto folder =
+            (shm.isDirectory() ? shm : juce::File::getSpecialLocation (juce::File::tempDirectory))
+                .getChildFile ("svfuzz-favorites-" + juce::String (::getpid()));
         folder.createDirectory();
         return folder.getChildFile ("favorites.json");
     }();
