@@ -23,7 +23,9 @@ TEST (HandlerRules, TempoEntryAndSteps)
         const auto result = acceptTempoText (e.text, e.host);
         EXPECT_EQ (result.has_value(), e.accepted > 0) << e.text;
         if (result)
+        {
             EXPECT_DOUBLE_EQ (*result, e.accepted) << e.text;
+        }
     }
 
     const struct

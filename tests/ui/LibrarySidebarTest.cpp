@@ -72,9 +72,11 @@ TEST_F (SidebarFixture, AllTonesListsEverySongInTitleOrder)
     {
         EXPECT_EQ (rows[i].second, songs().tones[static_cast<size_t> (rows[i].first)].front());
         if (i > 0)
+        {
             EXPECT_FALSE (
                 toneLibrary::songLess (songs().labels[rows[i].first], songs().labels[rows[i - 1].first]))
                 << songs().labels[rows[i - 1].first] << " before " << songs().labels[rows[i].first];
+        }
     }
     // The current tone's song is selected.
     const int current = processor.currentTone.load();
@@ -272,7 +274,9 @@ TEST (LibrarySidebarChild, Step)
         shown.add (juce::String (row.second));
     EXPECT_EQ (shown.joinIntoString (","), environment ("SV_LIBRARY_TONES"));
     if (const auto star = environment ("SV_LIBRARY_STAR"); star.isNotEmpty())
+    {
         ASSERT_TRUE (processor.setToneFavorite (star.getIntValue(), true));
+    }
 }
 
 // A star set in one instance shows in another running instance, both ways.

@@ -65,7 +65,9 @@ TEST (SetupFile, FirstRunOpensTheGuideUnlessFinished)
         SCOPED_TRACE (c.content == nullptr ? "missing" : c.content);
         marker.deleteFile();
         if (c.content != nullptr)
+        {
             ASSERT_TRUE (marker.replaceWithText (c.content));
+        }
         EXPECT_EQ (setupGuide::readGuideVersion (marker), c.version);
 
         setupGuide::FirstRunCheck check;

@@ -77,7 +77,9 @@ TEST_F (BrowserFixture, OpensOnTheCurrentTone)
     {
         headers += t < 0 ? 1 : 0;
         if (t >= 0)
+        {
             EXPECT_EQ (s, song);
+        }
     }
     EXPECT_EQ (headers, songs().size());
     int listed = 0;

@@ -102,8 +102,10 @@ TEST (SongList, CatalogueGroupsAndNavigation)
             EXPECT_EQ (launchPresentation::releaseName (FretprintProcessor::toneSong (tone)), list.labels[s]);
             EXPECT_EQ (list.songIndexForTone (tone), s);
             if (i > 0)
+            {
                 EXPECT_LE (toneLibrary::toneTimeKey (FretprintProcessor::toneName (group[i - 1])),
                            toneLibrary::toneTimeKey (FretprintProcessor::toneName (tone)));
+            }
         }
     }
     for (int i = 0; i < FretprintProcessor::toneCount(); ++i)
@@ -122,7 +124,9 @@ TEST (SongList, CatalogueGroupsAndNavigation)
 
     const int single = libraryTest::songWithTones (1);
     if (single >= 0)
+    {
         EXPECT_EQ (list.adjacentTone (list.tones[static_cast<size_t> (single)].front(), 1), -1);
+    }
     EXPECT_EQ (toneLibrary::SongList{}.adjacentTone (0, 1), -1);
 }
 
