@@ -1,5 +1,6 @@
 // sveditorsnap OUT_DIR: builds the real editor on a real processor (no audio device, no window)
-// and writes a PNG at scale 1.0 of each workspace in song mode and in the amp studio.
+// and writes a PNG at scale 1.0 of each workspace in song mode and in the amp studio, and of the
+// amp studio's preset dialog.
 // sveditorsnap --window OUT_DIR: starts the application as a user does (with the user's HOME),
 // waits for the window to settle and writes it as window.png; prints the editor's size and the
 // tone loaded.
@@ -133,6 +134,34 @@ int main (int argc, char** argv)
         editor.timerCallback();
         if (!writePng (editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f),
                        out.getChildFile ("amp-studio-heavy-metal.png")))
+            return 1;
+        ++written;
+
+        // The preset dialog as the amp studio's "Save preset..." opens it, a name typed, drawn
+        // centred over the editor as the window shows it.
+        processor.selectAmpModel (0);
+        editor.showWorkspace (3);
+        editor.timerCallback();
+        editor.promptSaveCustomPreset();
+        auto* prompt = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+        if (prompt == nullptr)
+        {
+            std::cerr << "sveditorsnap: the preset dialog did not open\n";
+            return 1;
+        }
+        if (auto* field = prompt->getTextEditor ("name"))
+            field->setText ("Sunday clean", false);
+        auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
+        {
+            juce::Graphics g (image);
+            g.fillAll (juce::Colours::black.withAlpha (0.35f));
+            const auto dialog = prompt->createComponentSnapshot (prompt->getLocalBounds(), true, 1.0f);
+            g.drawImageAt (dialog, (image.getWidth() - dialog.getWidth()) / 2,
+                           (image.getHeight() - dialog.getHeight()) / 2);
+        }
+        prompt->exitModalState (0);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50); // lets the dialog delete itself
+        if (!writePng (image, out.getChildFile ("amp-studio-save-preset.png")))
             return 1;
         ++written;
     }
