@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <utility>
 #include <vector>
 
 namespace bench
@@ -14,6 +15,12 @@ double threadCpuSeconds()
     return static_cast<double> (ts.tv_sec) + 1.0e-9 * static_cast<double> (ts.tv_nsec);
 }
 
+double median (std::vector<double> values)
+{
+    std::sort (values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 double medianCpuSeconds (int repeats, const std::function<void()>& work)
 {
     std::vector<double> times;
@@ -23,8 +30,7 @@ double medianCpuSeconds (int repeats, const std::function<void()>& work)
         work();
         times.push_back (threadCpuSeconds() - start);
     }
-    std::sort (times.begin(), times.end());
-    return times[times.size() / 2];
+    return median (std::move (times));
 }
 
 void printRealTime (const std::string& name, double audioSeconds, double cpuSeconds)

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 // The benchmark binary's helpers. Figures are printed one per line as
 //   bench NAME: N.Nx real time   (seconds of audio per second of this thread's CPU)
@@ -11,6 +12,9 @@ namespace bench
 {
 // CPU seconds used by the calling thread so far.
 double threadCpuSeconds();
+
+// The median of `values` (the upper middle one of an even count); `values` must not be empty.
+double median (std::vector<double> values);
 
 // Runs `work` `repeats` times and returns the median CPU seconds of one run.
 double medianCpuSeconds (int repeats, const std::function<void()>& work);
