@@ -53,7 +53,7 @@ juce::AudioBuffer<float> renderLoadedTone (int index, const std::vector<float>& 
 {
     const auto voice = fpAudio::makeSynthSettings (values);
     return renderToneRig (index, take, loadedToneSettings (index, values, 0.0f), sampleRate, blockSize,
-                          &voice);
+                          voice);
 }
 
 } // namespace digen
