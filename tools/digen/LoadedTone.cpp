@@ -4,18 +4,8 @@
 #include "processor/ToneRecord.h"
 #include "tools/digen/ToneTake.h"
 
-#include <cstring>
-
 namespace digen
 {
-
-const std::vector<EffectRow>& effectTable()
-{
-    static const std::vector<EffectRow> rows{
-#include "processor/ToneEffectTable.inc"
-    };
-    return rows;
-}
 
 fpAudio::ParameterValues loadedToneValues (int index)
 {
