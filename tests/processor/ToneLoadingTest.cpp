@@ -4,6 +4,7 @@
 #include "processor/ToneEffects.h"
 #include "processor/ToneRecipes.h"
 #include "processor/ToneRecord.h"
+#include "tests/processor/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +15,7 @@ namespace
 {
 using P = FretprintProcessor;
 
-struct Folder
-{
-    juce::TemporaryFile folder;
-    Folder() { folder.getFile().createDirectory(); }
-    ~Folder() { folder.getFile().deleteRecursively(); }
-    juce::File favourites() const { return folder.getFile().getChildFile ("favorites.json"); }
-};
+using processorTest::Folder;
 
 float legal (const char* id, float v)
 {
