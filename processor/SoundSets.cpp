@@ -119,10 +119,13 @@ bool FretprintProcessor::setAmpMode (bool on)
     if (on == ampMode.load())
         return true;
 
+    // The set being left is stored; the other one, when there is one, is restored.
     const auto leaving = soundParameters();
+    juce::var stored;
     {
         const juce::ScopedLock sl (lock);
         (on ? songSound : ampSound) = leaving;
+        stored = on ? ampSound : songSound;
     }
 
     ampMode = on;
@@ -130,29 +133,19 @@ bool FretprintProcessor::setAmpMode (bool on)
     ++generation;
     toneJustLoaded = false;
 
+    const bool restored = toneLibrary::holdsObject (stored);
+    if (restored)
+        applyParameters (stored);
+
     if (on)
     {
-        juce::var stored;
-        {
-            const juce::ScopedLock sl (lock);
-            stored = ampSound;
-        }
-        if (toneLibrary::holdsObject (stored))
-            applyParameters (stored);
-        else
+        if (!restored)
             selectAmpVoice (0);
         setStatus ({});
         return true;
     }
 
-    juce::var stored;
-    {
-        const juce::ScopedLock sl (lock);
-        stored = songSound;
-    }
-    if (toneLibrary::holdsObject (stored))
-        applyParameters (stored);
-    else
+    if (!restored)
         loadTone (currentTone.load());
     repairRestoredTone();
 

@@ -1,6 +1,7 @@
 #include "processor/ParameterLayout.h"
 #include "processor/ParameterWrites.h"
 #include "processor/Processor.h"
+#include "processor/ToneEffects.h"
 #include "processor/ToneRecord.h"
 
 #include "engine/core/JsonText.h"
@@ -11,28 +12,6 @@
 
 namespace
 {
-// Delay, room and chorus settings of the tones whose song part asks for other values than the
-// defaults; a row applies to the record of the same tone name and song.
-struct EffectPatch
-{
-    const char* name;
-    const char* song;
-    float delayFeedback;
-    float delayTone;
-    juce::int32 delayMode;
-    juce::int32 roomIr;
-    float chorusMix;
-    float chorusRate;
-    float chorusDepth;
-};
-
-// Generated with the catalogue by tools/tonegen.
-const EffectPatch effectPatches[] = {
-#include "processor/ToneEffectTable.inc"
-};
-
-constexpr EffectPatch defaultEffects{ nullptr, nullptr, 0.28f, 0.75f, 0, 0, 0.0f, 1.2f, 0.5f };
-
 // The guitar-synth controls, in the order of the ids below.
 const char* const synthIds[] = { "synthSquare", "synthSub",       "synthPoly", "synthDrive",
                                  "synthCutoff", "synthResonance", "synthEnv",  "synthDecay",
@@ -262,8 +241,8 @@ void FretprintProcessor::loadTone (int index)
     set ("doubler", record.doubler);
 
     // The effect table: the last row of this tone wins.
-    const EffectPatch* effects = &defaultEffects;
-    for (const auto& row : effectPatches)
+    const auto* effects = &toneLibrary::defaultToneEffects;
+    for (const auto& row : toneLibrary::toneEffectRows)
         if (row.name != nullptr && row.song != nullptr && name == juce::String::fromUTF8 (row.name)
             && song == juce::String::fromUTF8 (row.song))
             effects = &row;

@@ -1,6 +1,7 @@
 #include "processor/ParameterLayout.h"
 #include "processor/ParameterWrites.h"
 #include "processor/Processor.h"
+#include "tests/processor/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -26,14 +27,7 @@ const juce::String invalid = "Preset contains an invalid control value.";
 const juce::String outOfRange = "Preset contains an out-of-range control value.";
 const juce::String incomplete = "Preset is incomplete; no controls were changed.";
 
-struct Folder
-{
-    juce::TemporaryFile folder;
-    Folder() { folder.getFile().createDirectory(); }
-    ~Folder() { folder.getFile().deleteRecursively(); }
-    juce::File root() const { return folder.getFile(); }
-    juce::File presets() const { return root().getChildFile ("Presets"); }
-};
+using processorTest::Folder;
 
 juce::String environment (const char* name)
 {

@@ -25,25 +25,6 @@ const juce::String controlsChanged = "Input or tone controls changed. Play and L
 constexpr int block = 512;
 constexpr int preRoll = 12000; // a quarter second at 48 kHz
 
-// Waits up to 30 s for the condition; false when it never held.
-template <typename Condition>
-bool waitFor (Condition condition)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (30);
-    while (!condition())
-    {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for (std::chrono::milliseconds (5));
-    }
-    return true;
-}
-
-bool idle (const FretprintProcessor& p)
-{
-    return p.learnState.load() == FretprintProcessor::learnIdle;
-}
-
 // Learn, play the take, click Learn again and play one more block: the take goes to analysis.
 void recordTake (FretprintProcessor& p, const juce::AudioBuffer<float>& take)
 {

@@ -129,21 +129,7 @@ TEST (Processor, PrepareSettlesRateAndBlock)
 TEST (Processor, RepeatedPrepareKeepsTheSound)
 {
     const auto input = testSignals::pinkNoise (2, 48000, 0.1f, 3);
-    auto render = [&] (FretprintProcessor& p)
-    {
-        juce::AudioBuffer<float> out (2, input.getNumSamples());
-        juce::MidiBuffer midi;
-        for (int start = 0; start < input.getNumSamples(); start += 128)
-        {
-            juce::AudioBuffer<float> block (2, 128);
-            for (int ch = 0; ch < 2; ++ch)
-                block.copyFrom (ch, 0, input, ch, start, 128);
-            p.processBlock (block, midi);
-            for (int ch = 0; ch < 2; ++ch)
-                out.copyFrom (ch, start, block, ch, 0, 128);
-        }
-        return out;
-    };
+    auto render = [&] (FretprintProcessor& p) { return roadKit::play (p, input, 128); };
     auto differs = [] (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
     {
         float most = 0.0f;

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
+#include <thread>
 #include <vector>
 
 // A prepared processor played the way an audio device plays it: host blocks through
@@ -37,6 +39,26 @@ inline std::unique_ptr<FretprintProcessor> prepared (int block = 128, int inputs
     }
     p->prepareToPlay (rate, block);
     return p;
+}
+
+// Waits up to 30 s for the condition; false when it never held.
+template <typename Condition>
+bool waitFor (Condition condition)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (30);
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for (std::chrono::milliseconds (5));
+    }
+    return true;
+}
+
+// Whether no learn capture, analysis or re-apply is under way.
+inline bool idle (const FretprintProcessor& p)
+{
+    return p.learnState.load() == FretprintProcessor::learnIdle;
 }
 
 // Runs `input` (two channels) through processBlock in host blocks and returns the output.

@@ -2,6 +2,7 @@
 #include "processor/ParameterWrites.h"
 #include "processor/Processor.h"
 #include "processor/ToneRecord.h"
+#include "tests/processor/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +10,7 @@ namespace
 {
 using P = FretprintProcessor;
 
-struct Folder
-{
-    juce::TemporaryFile folder;
-    Folder() { folder.getFile().createDirectory(); }
-    ~Folder() { folder.getFile().deleteRecursively(); }
-    juce::File favourites() const { return folder.getFile().getChildFile ("favorites.json"); }
-};
+using processorTest::Folder;
 
 juce::MemoryBlock stateOf (P& p)
 {
@@ -78,7 +73,7 @@ TEST (SavedState, DocumentKeysAndTextForm)
                                            "ampSound", "levelMatching", "version" }));
     EXPECT_EQ (document["parameters"].getDynamicObject()->getProperties().size(), fpAudio::parameterCount);
     EXPECT_EQ ((int) document["version"], 4);
-    EXPECT_TRUE (document["songSound"].isObject()); // song mode: the live values
+    EXPECT_TRUE (document["songSound"].isObject());     // song mode: the live values
     EXPECT_TRUE (text.contains ("\"ampSound\": null")); // never stored yet
     EXPECT_TRUE (document["ampSound"].isVoid());
 }

@@ -1,6 +1,7 @@
 #include "processor/ParameterLayout.h"
 #include "processor/ParameterWrites.h"
 #include "processor/Processor.h"
+#include "tests/processor/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +12,7 @@ namespace
 {
 using P = FretprintProcessor;
 
-struct Folder
-{
-    juce::TemporaryFile folder;
-    Folder() { folder.getFile().createDirectory(); }
-    ~Folder() { folder.getFile().deleteRecursively(); }
-    juce::File favourites() const { return folder.getFile().getChildFile ("favorites.json"); }
-};
+using processorTest::Folder;
 
 void set (P& p, const char* id, float v)
 {

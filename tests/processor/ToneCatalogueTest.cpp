@@ -3,6 +3,7 @@
 #include "processor/Processor.h"
 #include "processor/SongTempos.h"
 #include "processor/ToneRecord.h"
+#include "tests/processor/TestFolder.h"
 
 #include "BinaryData.h"
 
@@ -27,13 +28,7 @@ juce::String resourceName (const juce::String& fileName)
     return juce::CharacterFunctions::isDigit (name[0]) ? "_" + name : name;
 }
 
-struct Folder
-{
-    juce::TemporaryFile folder;
-    Folder() { folder.getFile().createDirectory(); }
-    ~Folder() { folder.getFile().deleteRecursively(); }
-    juce::File favourites() const { return folder.getFile().getChildFile ("favorites.json"); }
-};
+using processorTest::Folder;
 } // namespace
 
 TEST (ToneCatalogue, IndicesClampExceptFavouriteIds)

@@ -1,8 +1,10 @@
 #include "processor/ParameterLayout.h"
 #include "processor/ParameterWrites.h"
 #include "processor/Processor.h"
+#include "processor/ToneEffects.h"
 #include "processor/ToneRecipes.h"
 #include "processor/ToneRecord.h"
+#include "tests/processor/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +15,7 @@ namespace
 {
 using P = FretprintProcessor;
 
-struct Folder
-{
-    juce::TemporaryFile folder;
-    Folder() { folder.getFile().createDirectory(); }
-    ~Folder() { folder.getFile().deleteRecursively(); }
-    juce::File favourites() const { return folder.getFile().getChildFile ("favorites.json"); }
-};
+using processorTest::Folder;
 
 float legal (const char* id, float v)
 {
@@ -307,21 +303,6 @@ TEST (ToneLoading, GuitarSynthPresetsByNameAndSong)
     EXPECT_NEAR (p.value ("synthLevel"), 1.0f, 1e-5);
 }
 
-namespace
-{
-struct EffectRow
-{
-    const char* name;
-    const char* song;
-    float delayFeedback, delayTone;
-    juce::int32 delayMode, roomIr;
-    float chorusMix, chorusRate, chorusDepth;
-};
-const EffectRow effectRows[] = {
-#include "processor/ToneEffectTable.inc"
-};
-} // namespace
-
 // Every tone outside the own-rig families ends with the delay, room and chorus of its last row in
 // the effect table, or the defaults without one; rows match by tone name and song together.
 TEST (ToneLoading, EffectTableByNameAndSong)
@@ -337,8 +318,8 @@ TEST (ToneLoading, EffectTableByNameAndSong)
             || ref.startsWith ("DIFit_"))
             continue;
         SCOPED_TRACE (i);
-        EffectRow expected{ nullptr, nullptr, 0.28f, 0.75f, 0, 0, 0.0f, 1.2f, 0.5f };
-        for (const auto& row : effectRows)
+        toneLibrary::ToneEffects expected{ nullptr, nullptr, 0.28f, 0.75f, 0, 0, 0.0f, 1.2f, 0.5f };
+        for (const auto& row : toneLibrary::toneEffectRows)
             if (P::toneName (i) == juce::String::fromUTF8 (row.name)
                 && P::toneSong (i) == juce::String::fromUTF8 (row.song))
                 expected = row;

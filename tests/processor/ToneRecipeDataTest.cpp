@@ -1,6 +1,6 @@
+#include "processor/ToneEffects.h"
 #include "processor/ToneRecord.h"
 #include "tests/processor/TreeHost.h"
-#include "tools/digen/LoadedTone.h"
 
 #include "BinaryData.h"
 
@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -86,8 +87,8 @@ TEST (ToneRecipeData, EffectRowsNameCatalogueTones)
 {
     TreeHost host;
     std::set<std::pair<std::string, std::string>> keys;
-    const auto& rows = digen::effectTable();
-    EXPECT_EQ (rows.size(), 58u);
+    const auto& rows = toneLibrary::toneEffectRows;
+    EXPECT_EQ (std::size (rows), 58u);
     for (const auto& row : rows)
     {
         SCOPED_TRACE (row.name);

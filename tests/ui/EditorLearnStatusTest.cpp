@@ -6,31 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 namespace
 {
 const juce::String applying = "Applying your cached performance to this tone...";
 const juce::String matchedCached = "Matched using this session's cached performance.";
-
-template <typename Condition>
-bool waitFor (Condition condition)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (30);
-    while (!condition())
-    {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for (std::chrono::milliseconds (5));
-    }
-    return true;
-}
-
-bool idle (const FretprintProcessor& p)
-{
-    return p.learnState.load() == FretprintProcessor::learnIdle;
-}
 
 juce::String shown (const FretprintProcessor& p)
 {

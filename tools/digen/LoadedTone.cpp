@@ -4,38 +4,26 @@
 #include "processor/ToneRecord.h"
 #include "tools/digen/ToneTake.h"
 
-#include <cstring>
-
 namespace digen
 {
 
-const std::vector<EffectRow>& effectTable()
-{
-    static const std::vector<EffectRow> rows{
-#include "processor/ToneEffectTable.inc"
-    };
-    return rows;
-}
-
 fpAudio::ParameterValues loadedToneValues (int index)
 {
+    // The embedded recipe documents without the reverb companions, so that the load leaves the
+    // doubler as the steps before the companion set it.
+    static const auto withoutCompanions = []
+    {
+        auto recipes = toneLibrary::embeddedToneRecipes();
+        recipes.companions = juce::var();
+        return recipes;
+    }();
+
     // A fresh processor (its constructor loads the first listed tone), then the tone: what a
     // player gets on picking it.
     FretprintProcessor processor;
+    processor.useToneRecipes (withoutCompanions);
     processor.loadTone (index);
-    auto values = fpAudio::parameterValues (processor.parameters);
-
-    // Without the reverb companion: the doubler the steps before it left (the approved recipe's,
-    // else the record's; no tone with a companion has a rig recipe of its own).
-    if (values[(size_t) fpAudio::parameterIndex ("doublerAdditive")] > 0.5f)
-    {
-        const auto approved = processor.approvedToneRecipe (index);
-        const float doubler = approved.hasProperty ("doubler") ? (float) (double) approved["doubler"]
-                                                               : toneLibrary::toneRecord (index).doubler;
-        fpAudio::setParameterValue (values, "doublerAdditive", 0.0f);
-        fpAudio::setParameterValue (values, "doubler", doubler);
-    }
-    return values;
+    return fpAudio::parameterValues (processor.parameters);
 }
 
 fpAudio::Settings loadedToneSettings (int index, const fpAudio::ParameterValues& values, float toneTrimDb)
@@ -55,7 +43,7 @@ juce::AudioBuffer<float> renderLoadedTone (int index, const std::vector<float>& 
 {
     const auto voice = fpAudio::makeSynthSettings (values);
     return renderToneRig (index, take, loadedToneSettings (index, values, 0.0f), sampleRate, blockSize,
-                          &voice);
+                          voice);
 }
 
 } // namespace digen

@@ -13,19 +13,6 @@
 namespace digen
 {
 
-// One row of the per-tone effect table, keyed by tone name and song (UTF-8).
-struct EffectRow
-{
-    const char* name;
-    const char* song;
-    float delayFeedback, delayTone;
-    int delayMode, roomIr;
-    float chorusMix, chorusRate, chorusDepth;
-};
-
-// The generated effect table (processor/ToneEffectTable.inc), in its order.
-const std::vector<EffectRow>& effectTable();
-
 // The parameter values a fresh processor holds after `loadTone (index)`, without the tone's
 // reverb companion (the companion's additive double is measured on its own and trimmed by its own
 // row). Builds a processor: one thread at a time, the message thread where there is one.

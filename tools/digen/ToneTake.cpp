@@ -3,7 +3,6 @@
 #include "engine/input/OfflineRender.h"
 #include "engine/neural/FactoryRigs.h"
 #include "engine/pedals/PedalBoard.h"
-#include "processor/SettingsSnapshot.h"
 #include "processor/ToneRecord.h"
 
 #include <algorithm>
@@ -40,52 +39,8 @@ TakeSpec toneTakeSpec (int index)
     return spec;
 }
 
-fpAudio::ParameterValues toneRigValues (int index)
-{
-    const auto& r = toneLibrary::toneRecord (index);
-    auto values = fpAudio::defaultParameterValues();
-    const bool acoustic = r.amp == 11; // the acoustic section plays without amplifier and cabinet
-    const std::pair<const char*, float> controls[] = {
-        { "cab", (float) r.cab },
-        { "drive", r.drive },
-        { "pedalDrive", r.pedalDrive },
-        { "pedalLevel", r.pedalLevel },
-        { "bass", r.bass },
-        { "middle", r.middle },
-        { "treble", r.treble },
-        { "presence", r.presence },
-        { "resonance", r.resonance },
-        { "master", r.master },
-        { "delay", r.delay },
-        { "time", r.time },
-        { "reverb", r.reverb },
-        { "doubler", r.doubler },
-        { "amp", acoustic ? 0.0f : (float) r.amp },
-        { "pedal", (float) r.pedal },
-        { "pedalOn", r.pedal != 0 ? 1.0f : 0.0f },
-        { "ampOn", acoustic ? 0.0f : 1.0f },
-        { "cabOn", acoustic ? 0.0f : 1.0f },
-        { "delayOn", r.delay > 0.0f ? 1.0f : 0.0f },
-        { "reverbOn", r.reverb > 0.0f ? 1.0f : 0.0f },
-    };
-    for (const auto& [id, value] : controls)
-        fpAudio::setParameterValue (values, id, value);
-    return values;
-}
-
-fpAudio::Settings toneRigSettings (int index)
-{
-    const auto& r = toneLibrary::toneRecord (index);
-    const auto values = toneRigValues (index);
-    fpAudio::SnapshotContext context;
-    context.tone = toneLibrary::clampTone (index);
-    context.toneLevelCeiling = r.levelCeiling;
-    context.toneDiFit = toneLibrary::referenceIdBeginsWith (r, "DIFit_");
-    return fpAudio::makeSettings (values, context);
-}
-
 juce::AudioBuffer<float> renderToneRig (int index, const std::vector<float>& take, const fpAudio::Settings& s,
-                                        double sampleRate, int blockSize, const fpAudio::SynthSettings* voice)
+                                        double sampleRate, int blockSize, const fpAudio::SynthSettings& voice)
 {
     const int length = (int) take.size();
     juce::AudioBuffer<float> render (2, length);
@@ -96,11 +51,9 @@ juce::AudioBuffer<float> renderToneRig (int index, const std::vector<float>& tak
     rigs->prepare (sampleRate, blockSize, false);
     auto board = std::make_unique<fpAudio::PedalBoard>();
     board->prepare (sampleRate, blockSize, false);
-    fpAudio::renderRigOffline (
-        render, length, s,
-        voice != nullptr ? *voice : fpAudio::makeSynthSettings (fpAudio::defaultParameterValues()),
-        rigs.get(), board.get(), toneLibrary::clampTone (index),
-        toneLibrary::toneRecord (index).presetTranspose, sampleRate, blockSize);
+    fpAudio::renderRigOffline (render, length, s, voice, rigs.get(), board.get(),
+                               toneLibrary::clampTone (index),
+                               toneLibrary::toneRecord (index).presetTranspose, sampleRate, blockSize);
     return render;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/core/Settings.h"
-#include "processor/SettingsSnapshot.h"
 #include "tools/digen/Take.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -15,19 +14,11 @@ namespace digen
 // pickup, dynamic and seed 1000 + index).
 TakeSpec toneTakeSpec (int index);
 
-// The parameter values of the tone's starting rig (amplifier, cabinet, pedal, controls and
-// effects as the tone generator sets them from the record) over the layout's defaults.
-fpAudio::ParameterValues toneRigValues (int index);
-
-// The engine settings of those values in song mode.
-fpAudio::Settings toneRigSettings (int index);
-
 // The take (mono, copied to both channels) run through the rig the settings select, block by
 // block with the tone's preset transpose, before the post-amplifier stage; the synth rig plays
-// `voice` when given, else the layout's default voice. Message or analysis thread: builds its own
-// engine and captured rigs.
+// `voice`. Message or analysis thread: builds its own engine and captured rigs.
 juce::AudioBuffer<float> renderToneRig (int index, const std::vector<float>& take, const fpAudio::Settings& s,
                                         double sampleRate, int blockSize,
-                                        const fpAudio::SynthSettings* voice = nullptr);
+                                        const fpAudio::SynthSettings& voice);
 
 } // namespace digen

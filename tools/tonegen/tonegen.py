@@ -105,12 +105,19 @@ def rig_for(rng, name, amp=None):
     return r
 
 
+def import_id(title, part, r):
+    """The reference id of an imported measurement of `part` of the song titled `title`, its date
+    drawn from the random stream `r`."""
+    d = 20260105 + r.randint(0, 8) * 100 + r.randint(0, 22)
+    return "Import%d_%s_%s" % (d, camel(title), camel(part))
+
+
 LIBRARY_TONES = 9
 OWN_PEDAL_CAPTURE_TONE = 6  # plays pedal type 1 through a capture of its own
 CLEAN_SONG_PARTS = ["Clean Intro", "Clean 1", "Clean 2", "Clean Arpeggio", "Clean reverb"]
 
 
-def make_clean_song(tones, import_id_for):
+def make_clean_song(tones):
     """Gives one song five clean parts (the song whose clean tones share a chorus in the effect
     table): a song with four plain listed tones takes one more from a song that keeps others, and
     all five become clean parts on clean rigs. Its own random stream leaves the rest unchanged."""
@@ -128,7 +135,7 @@ def make_clean_song(tones, import_id_for):
     for t, part in zip(group, CLEAN_SONG_PARTS):
         t.name = part + (" - " + span(r) if part == "Clean reverb" else "")
         if t.ref.startswith("Import"):
-            t.ref = import_id_for(title, part, r)
+            t.ref = import_id(title, part, r)
         t.rig["drive"] = round(r.uniform(0.08, 0.3), 3)
         t.rig["amp"] = r.choice([0, 0, 2, 4])
 
@@ -189,14 +196,6 @@ def invent():
     tones = []
     date = [20260101]
 
-    def import_id(t, part):
-        d = 20260105 + rng.randint(0, 8) * 100 + rng.randint(0, 22)
-        return "Import%d_%s_%s" % (d, camel(t), camel(part))
-
-    def import_id_for(t, part, r):
-        d = 20260105 + r.randint(0, 8) * 100 + r.randint(0, 22)
-        return "Import%d_%s_%s" % (d, camel(t), camel(part))
-
     single_words = set()
     shared_done = False
     for si, s in enumerate(ordinary):
@@ -225,7 +224,7 @@ def invent():
                         single_words.add(ref)
                         break
             else:
-                ref = import_id(s[1], base_part)
+                ref = import_id(s[1], base_part, rng)
             tones.append(Tone(name, text, ref))
             if not shared_done and counts[si] >= 3 and k == 0:
                 twin = Tone(name + " Echo", text, ref)
@@ -235,7 +234,7 @@ def invent():
                 shared_done = True
     for t in tones:
         t.rig = rig_for(rng, t.name)
-    make_clean_song(tones, import_id_for)
+    make_clean_song(tones)
     for t in tones:
         if t.shares is not None:
             t.rig = dict(t.shares.rig)
@@ -246,7 +245,7 @@ def invent():
     synth_a = song_text(ordinary[10])
     synth_b = song_text(ordinary[11])
     for name, song in (("Synth", synth_a), ("Rhythm Synth", synth_b), ("Melody Synth", synth_b)):
-        t = Tone(name, song, import_id(song.split(" - ")[-1], name), 3)
+        t = Tone(name, song, import_id(song.split(" - ")[-1], name, rng), 3)
         t.rig = rig_for(rng, name, amp=8)
         tones.append(t)
 
