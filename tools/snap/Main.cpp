@@ -1,6 +1,7 @@
 // svsnap: writes snapshots (PNG, scale 1.0) of the editor's composites in their main states, for
 // review by eye. Usage: svsnap hardware OUT_DIR
 #include "processor/Processor.h"
+#include "tools/snapshot/PngFile.h"
 #include "ui/Palette.h"
 #include "ui/cards/ResourceImage.h"
 #include "ui/eq/OutputEQView.h"
@@ -63,10 +64,7 @@ std::vector<hardware::PedalKnobText> knobTexts (int type)
 bool write (const juce::File& directory, const juce::String& name, const juce::Image& image)
 {
     const auto file = directory.getChildFile (name + ".png");
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat png;
-    const bool ok = out.openedOk() && png.writeImageToStream (image, out);
+    const bool ok = snapshotFiles::writePng (image, file);
     std::printf ("svsnap: %s %s\n", ok ? "wrote" : "FAILED", file.getFullPathName().toRawUTF8());
     return ok;
 }
