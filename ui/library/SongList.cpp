@@ -42,6 +42,10 @@ SongList SongList::fromCatalogue()
                               return toneTimeKey (FretprintProcessor::toneName (a))
                                      < toneTimeKey (FretprintProcessor::toneName (b));
                           });
+    list.order.resize (static_cast<size_t> (list.size()));
+    std::iota (list.order.begin(), list.order.end(), 0);
+    std::stable_sort (list.order.begin(), list.order.end(),
+                      [&list] (int a, int b) { return list.songIndexLess (a, b); });
     return list;
 }
 
@@ -69,14 +73,6 @@ int SongList::adjacentTone (int current, int step) const noexcept
 bool SongList::songIndexLess (int songA, int songB) const
 {
     return songLess (labels[songA], labels[songB]);
-}
-
-std::vector<int> SongList::sortedSongs() const
-{
-    std::vector<int> order (static_cast<size_t> (size()));
-    std::iota (order.begin(), order.end(), 0);
-    std::stable_sort (order.begin(), order.end(), [this] (int a, int b) { return songIndexLess (a, b); });
-    return order;
 }
 
 } // namespace toneLibrary

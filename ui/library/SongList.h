@@ -29,11 +29,15 @@ struct SongList
     // first tone of song 0.
     int adjacentTone (int current, int step) const noexcept;
 
-    // Song indices 0..n-1 in the library's order (songLess of the labels, ties by index).
-    std::vector<int> sortedSongs() const;
+    // Song indices 0..n-1 in the library's order (songLess of the labels, ties by index), sorted
+    // once when the list is built.
+    const std::vector<int>& sortedSongs() const noexcept { return order; }
 
     // Whether songLess orders the labels of two songs.
     bool songIndexLess (int songA, int songB) const;
+
+private:
+    std::vector<int> order;
 };
 
 // The key by which tones of one song are ordered: for a name whose last " - " part starts with
