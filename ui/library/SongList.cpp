@@ -75,4 +75,20 @@ bool SongList::songIndexLess (int songA, int songB) const
     return songLess (labels[songA], labels[songB]);
 }
 
+std::vector<int> SongList::matchingTones (int song, const juce::String& songWords, const juce::String& query,
+                                          bool favoritesOnly,
+                                          const std::function<bool (int)>& isFavorite) const
+{
+    const auto q = query.trim();
+    std::vector<int> result;
+    for (const int tone : tones[static_cast<size_t> (song)])
+    {
+        if (favoritesOnly && !isFavorite (tone))
+            continue;
+        if ((songWords + FretprintProcessor::displayToneName (tone)).containsIgnoreCase (q))
+            result.push_back (tone);
+    }
+    return result;
+}
+
 } // namespace toneLibrary

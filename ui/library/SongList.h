@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <vector>
 
 namespace toneLibrary
@@ -35,6 +36,12 @@ struct SongList
 
     // Whether songLess orders the labels of two songs.
     bool songIndexLess (int songA, int songB) const;
+
+    // The tones of `song`, in group order, that the library's search keeps: `songWords` followed
+    // by the tone's display name contains the trimmed `query`, ignoring case (an empty query keeps
+    // every tone); with `favoritesOnly` only tones `isFavorite` accepts.
+    std::vector<int> matchingTones (int song, const juce::String& songWords, const juce::String& query,
+                                    bool favoritesOnly, const std::function<bool (int)>& isFavorite) const;
 
 private:
     std::vector<int> order;
