@@ -2,6 +2,7 @@
 // review by eye. Usage: svsnap hardware OUT_DIR
 #include "processor/Processor.h"
 #include "tools/snapshot/PngFile.h"
+#include "ui/EditorText.h"
 #include "ui/Palette.h"
 #include "ui/cards/ResourceImage.h"
 #include "ui/eq/OutputEQView.h"
@@ -125,8 +126,8 @@ int snapshotHardware (const juce::File& out)
         setRaw (processor, "amp", (float) juce::jmin (ampModel, 8));
         hardware::readProcessor (processor, view);
         view.amp.ampModel = ampModel; // the "amp" choice stops at 8; the faces go on
-        view.amp.title = heavy ? "Heavy Metal"
-                               : FretprintProcessor::ampModelName (ampModel).replace (" (experimental)", "");
+        view.amp.title =
+            heavy ? "Heavy Metal" : customerUI::name (FretprintProcessor::ampModelName (ampModel));
         view.amp.face = resource (faceNames[ampFace::faceIndex (ampModel, heavy)]);
         view.rig.ampModel = ampModel;
         view.rig.cabinetName = "4x12 Greenback";
