@@ -1,5 +1,6 @@
 // svsnap: writes snapshots (PNG, scale 1.0) of the editor's composites in their main states, for
 // review by eye. Usage: svsnap hardware OUT_DIR
+#include "processor/ParameterWrites.h"
 #include "processor/Processor.h"
 #include "tools/snapshot/PngFile.h"
 #include "ui/EditorText.h"
@@ -92,12 +93,6 @@ fpAudio::Spectrum shapedSpectrum (float hump, float ripple, float tilt)
     return s;
 }
 
-void setRaw (FretprintProcessor& processor, const char* id, float raw)
-{
-    auto* parameter = processor.parameters.getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (raw));
-}
-
 int snapshotHardware (const juce::File& out)
 {
     if (!out.createDirectory())
@@ -123,7 +118,7 @@ int snapshotHardware (const juce::File& out)
         const int ampModel = heavy ? 3 : model;
         processor.ampMode = true;
         processor.ampVoice = heavy ? 4 : 0;
-        setRaw (processor, "amp", (float) juce::jmin (ampModel, 8));
+        toneLibrary::setPlainValue (processor.parameters, "amp", (float) juce::jmin (ampModel, 8));
         hardware::readProcessor (processor, view);
         view.amp.ampModel = ampModel; // the "amp" choice stops at 8; the faces go on
         view.amp.title =
@@ -169,8 +164,8 @@ int snapshotHardware (const juce::File& out)
     {
         const float gains[] = { 3.0f, 2.0f, -1.5f, -4.0f, 0.0f, 1.5f, 4.5f, 3.0f, -2.0f, -6.0f };
         for (int b = 0; b < 10; ++b)
-            setRaw (processor, fpAudio::graphicEQ::ids[(size_t) b], gains[b]);
-        setRaw (processor, "eq750", 2.0f);
+            toneLibrary::setPlainValue (processor.parameters, fpAudio::graphicEQ::ids[(size_t) b], gains[b]);
+        toneLibrary::setPlainValue (processor.parameters, "eq750", 2.0f);
         processor.ampMode = true;
         hardware::readProcessor (processor, view);
         view.workspace = hardware::eqWorkspace;
@@ -230,7 +225,7 @@ int snapshotHardware (const juce::File& out)
 
     // The cabinet, pedals and effects workspaces' painting in amp mode.
     processor.ampMode = true;
-    setRaw (processor, "amp", 0.0f);
+    toneLibrary::setPlainValue (processor.parameters, "amp", 0.0f);
     hardware::readProcessor (processor, view);
     for (const int workspace :
          { hardware::cabinetWorkspace, hardware::pedalsWorkspace, hardware::effectsWorkspace })

@@ -2,6 +2,7 @@
 // tool cards, the effects card and the cabinet microphone studio in their main states, built
 // on a real processor. For review by eye; not compared against stored pictures.
 
+#include "processor/ParameterWrites.h"
 #include "processor/Processor.h"
 #include "tools/snapshot/PngFile.h"
 #include "ui/Palette.h"
@@ -18,9 +19,7 @@ namespace
 {
 void setParameter (FretprintProcessor& p, const char* id, float value)
 {
-    if (auto* parameter = p.parameters.getParameter (id))
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-    else
+    if (!toneLibrary::setPlainValue (p.parameters, id, value))
         std::cerr << "svsnapcards: no parameter " << id << "\n";
 }
 
