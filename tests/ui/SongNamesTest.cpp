@@ -94,6 +94,7 @@ TEST (SongList, CatalogueGroupsAndNavigation)
     {
         const auto& group = list.tones[static_cast<size_t> (s)];
         ASSERT_FALSE (group.empty());
+        EXPECT_EQ (list.titles[s], toneLibrary::songTitle (launchPresentation::releaseName (list.labels[s])));
         for (size_t i = 0; i < group.size(); ++i)
         {
             const int tone = group[i];

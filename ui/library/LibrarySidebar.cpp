@@ -283,8 +283,7 @@ void FretprintEditor::LibrarySidebar::paintListBoxItem (int row, juce::Graphics&
 
     g.setColour (colours::light);
     g.setFont (juce::Font (16.0f));
-    g.drawFittedText (toneLibrary::songTitle (launchPresentation::releaseName (label)),
-                      { 80, 19, w - 145, 25 }, juce::Justification::centredLeft, 1);
+    g.drawFittedText (songs.titles[r.first], { 80, 19, w - 145, 25 }, juce::Justification::centredLeft, 1);
 
     juce::String second;
     if (favoritesOnly)

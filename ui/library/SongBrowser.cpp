@@ -137,7 +137,7 @@ bool Browser::blocked() const noexcept
 
 juce::String Browser::titleOf (int song) const
 {
-    return toneLibrary::songTitle (launchPresentation::releaseName (context.songs.labels[song]));
+    return context.songs.titles[song];
 }
 
 void Browser::filter (bool keepSelection)

@@ -32,6 +32,7 @@ SongList SongList::fromCatalogue()
         {
             song = list.labels.size();
             list.labels.add (label);
+            list.titles.add (songTitle (launchPresentation::releaseName (label)));
             list.tones.emplace_back();
         }
         list.tones[static_cast<size_t> (song)].push_back (i);

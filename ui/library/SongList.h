@@ -15,6 +15,7 @@ namespace toneLibrary
 struct SongList
 {
     juce::StringArray labels;
+    juce::StringArray titles; // per label the title the library shows (songTitle of its release name)
     std::vector<std::vector<int>> tones; // one group per label
 
     // The grouping of the built-in catalogue.
