@@ -32,28 +32,29 @@ TEST (LooperCard, DisplayForEachState)
         juce::Colour colour;
         const juce::String& hint;
         const char* recordText;
+        juce::Colour recordOnColour;
         bool recordOn, playOn, playEnabled, stopEnabled, clearEnabled;
     } cases[] = {
         { "empty", P::looperIdle, 0, 0, rate, "EMPTY", "0.0 s", 12.0f, palette::muted, idleHint, "Record",
-          false, false, false, false, false },
+          palette::red, false, false, false, false, false },
         { "recording 2 s", P::looperRecording, 0, 96000, rate, "RECORDING", "2.0 s", 440.0f * 2.0f / 60.0f,
-          palette::red, recordHint, "Close loop", true, false, true, true, true },
+          palette::red, recordHint, "Close loop", palette::red, true, false, true, true, true },
         { "recording half full", P::looperRecording, 0, capacity / 2, rate, "RECORDING", "30.0 s", 220.0f,
-          palette::red, recordHint, "Close loop", true, false, true, true, true },
+          palette::red, recordHint, "Close loop", palette::red, true, false, true, true, true },
         { "recording, no rate", P::looperRecording, 0, 96000, 0.0, "RECORDING", "0.0 s", 12.0f, palette::red,
-          recordHint, "Close loop", true, false, true, true, true },
+          recordHint, "Close loop", palette::red, true, false, true, true, true },
         { "playing half way", P::looperPlaying, 96000, 48000, rate, "PLAYING", "2.0 s", 220.0f,
-          palette::accent, loopHint, "Overdub", false, true, true, true, true },
+          palette::accent, loopHint, "Overdub", palette::red, false, true, true, true, true },
         { "playing, no loop", P::looperPlaying, 0, 0, rate, "PLAYING", "0.0 s", 12.0f, palette::accent,
-          loopHint, "Overdub", false, true, true, true, true },
+          loopHint, "Overdub", palette::red, false, true, true, true, true },
         { "playing, position past the loop", P::looperPlaying, 1000, 5000, rate, "PLAYING", "0.0 s", 440.0f,
-          palette::accent, loopHint, "Overdub", false, true, true, true, true },
+          palette::accent, loopHint, "Overdub", palette::red, false, true, true, true, true },
         { "overdubbing a quarter in", P::looperOverdubbing, 240000, 60000, rate, "OVERDUBBING", "5.0 s",
-          110.0f, palette::amber, loopHint, "End overdub", true, false, true, true, true },
+          110.0f, palette::amber, loopHint, "End overdub", palette::amber, true, false, true, true, true },
         { "stopped", P::looperStopped, 240000, 60000, rate, "STOPPED", "5.0 s", 12.0f, palette::muted,
-          loopHint, "Overdub", false, false, true, false, true },
+          loopHint, "Overdub", palette::red, false, false, true, false, true },
         { "playing at 44.1 kHz", P::looperPlaying, 44100 * 3 + 4410, 0, 44100.0, "PLAYING", "3.1 s", 12.0f,
-          palette::accent, loopHint, "Overdub", false, true, true, true, true },
+          palette::accent, loopHint, "Overdub", palette::red, false, true, true, true, true },
     };
     for (const auto& c : cases)
     {
@@ -66,7 +67,7 @@ TEST (LooperCard, DisplayForEachState)
         EXPECT_EQ (d.hint, c.hint);
         EXPECT_EQ (d.recordText, c.recordText);
         EXPECT_EQ (d.recordOn, c.recordOn);
-        EXPECT_EQ (d.recordOnColour, c.state == P::looperOverdubbing ? palette::amber : palette::red);
+        EXPECT_EQ (d.recordOnColour, c.recordOnColour);
         EXPECT_EQ (d.playOn, c.playOn);
         EXPECT_EQ (d.playEnabled, c.playEnabled);
         EXPECT_EQ (d.stopEnabled, c.stopEnabled);

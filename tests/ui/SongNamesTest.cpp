@@ -94,6 +94,7 @@ TEST (SongList, CatalogueGroupsAndNavigation)
     {
         const auto& group = list.tones[static_cast<size_t> (s)];
         ASSERT_FALSE (group.empty());
+        EXPECT_EQ (list.titles[s], toneLibrary::songTitle (launchPresentation::releaseName (list.labels[s])));
         for (size_t i = 0; i < group.size(); ++i)
         {
             const int tone = group[i];
@@ -128,6 +129,30 @@ TEST (SongList, CatalogueGroupsAndNavigation)
         EXPECT_EQ (list.adjacentTone (list.tones[static_cast<size_t> (single)].front(), 1), -1);
     }
     EXPECT_EQ (toneLibrary::SongList{}.adjacentTone (0, 1), -1);
+}
+
+// The library's search within one song: the song's words followed by a tone's name, the query
+// trimmed and compared ignoring case, and the favourites filter on top.
+TEST (SongList, MatchingTonesOfASong)
+{
+    const auto& list = songs();
+    const int song = libraryTest::songWithTones (3);
+    ASSERT_GE (song, 0);
+    const auto& group = list.tones[static_cast<size_t> (song)];
+    const auto none = [] (int) { return false; };
+    const auto contains = [] (const std::vector<int>& tones, int tone)
+    { return std::find (tones.begin(), tones.end(), tone) != tones.end(); };
+
+    EXPECT_EQ (list.matchingTones (song, "Some Words ", "", false, none), group);
+    EXPECT_EQ (list.matchingTones (song, "Some Words ", "  some WORDS ", false, none), group);
+    EXPECT_TRUE (list.matchingTones (song, "Some Words ", "no such text", false, none).empty());
+    const auto name = FretprintProcessor::displayToneName (group[1]);
+    EXPECT_TRUE (contains (list.matchingTones (song, "", name.toUpperCase(), false, none), group[1]));
+    EXPECT_TRUE (contains (list.matchingTones (song, "Some Words ", "words " + name, false, none), group[1]));
+
+    const auto onlySecond = [&group] (int tone) { return tone == group[1]; };
+    EXPECT_EQ (list.matchingTones (song, "Some Words ", "", true, onlySecond), std::vector<int>{ group[1] });
+    EXPECT_TRUE (list.matchingTones (song, "Some Words ", "", true, none).empty());
 }
 
 namespace

@@ -22,21 +22,29 @@ TEST (TunerCard, DisplayOfReadings)
         float cents, frequency;
         const char *name, *octave, *detail, *verdict;
         bool inTune;
+        juce::Colour colour;
         float needleX;
     } cases[] = {
-        { -1, 0.0f, 0.0f, "--", "", "Play a single string", "", false, 0.0f },
-        { 60, 0.0f, 261.6f, "C", "4", "261.6 Hz", "IN TUNE", true, 190.0f },
-        { 69, 4.99f, 441.3f, "A", "4", "441.3 Hz", "IN TUNE", true, 34.0f + 312.0f * 0.5499f },
-        { 69, 5.0f, 441.3f, "A", "4", "441.3 Hz", "SHARP  +5 c", false, 34.0f + 312.0f * 0.55f },
-        { 69, -5.0f, 438.7f, "A", "4", "438.7 Hz", "FLAT  -5 c", false, 34.0f + 312.0f * 0.45f },
-        { 40, -50.0f, 80.0f, "E", "2", "80.0 Hz", "FLAT  -50 c", false, 34.0f },
-        { 40, -60.0f, 80.0f, "E", "2", "80.0 Hz", "FLAT  -60 c", false, 34.0f },
-        { 40, 70.0f, 85.0f, "E", "2", "85.0 Hz", "SHARP  +70 c", false, 346.0f },
-        { 61, 6.5f, 278.0f, "C#", "4", "278.0 Hz", "SHARP  +6 c", false, 34.0f + 312.0f * 0.565f },
-        { 61, -7.5f, 276.0f, "C#", "4", "276.0 Hz", "FLAT  -8 c", false, 34.0f + 312.0f * 0.425f },
-        { 70, 12.5f, 0.0f, "A#", "4", "0.0 Hz", "SHARP  +12 c", false, 34.0f + 312.0f * 0.625f },
-        { 0, 0.0f, 8.2f, "C", "-1", "8.2 Hz", "IN TUNE", true, 190.0f },
-        { 83, -20.0f, 970.0f, "B", "5", "970.0 Hz", "FLAT  -20 c", false, 34.0f + 312.0f * 0.3f },
+        { -1, 0.0f, 0.0f, "--", "", "Play a single string", "", false, palette::muted, 0.0f },
+        { 60, 0.0f, 261.6f, "C", "4", "261.6 Hz", "IN TUNE", true, palette::accent, 190.0f },
+        { 69, 4.99f, 441.3f, "A", "4", "441.3 Hz", "IN TUNE", true, palette::accent,
+          34.0f + 312.0f * 0.5499f },
+        { 69, 5.0f, 441.3f, "A", "4", "441.3 Hz", "SHARP  +5 c", false, palette::amber,
+          34.0f + 312.0f * 0.55f },
+        { 69, -5.0f, 438.7f, "A", "4", "438.7 Hz", "FLAT  -5 c", false, palette::amber,
+          34.0f + 312.0f * 0.45f },
+        { 40, -50.0f, 80.0f, "E", "2", "80.0 Hz", "FLAT  -50 c", false, palette::amber, 34.0f },
+        { 40, -60.0f, 80.0f, "E", "2", "80.0 Hz", "FLAT  -60 c", false, palette::amber, 34.0f },
+        { 40, 70.0f, 85.0f, "E", "2", "85.0 Hz", "SHARP  +70 c", false, palette::amber, 346.0f },
+        { 61, 6.5f, 278.0f, "C#", "4", "278.0 Hz", "SHARP  +6 c", false, palette::amber,
+          34.0f + 312.0f * 0.565f },
+        { 61, -7.5f, 276.0f, "C#", "4", "276.0 Hz", "FLAT  -8 c", false, palette::amber,
+          34.0f + 312.0f * 0.425f },
+        { 70, 12.5f, 0.0f, "A#", "4", "0.0 Hz", "SHARP  +12 c", false, palette::amber,
+          34.0f + 312.0f * 0.625f },
+        { 0, 0.0f, 8.2f, "C", "-1", "8.2 Hz", "IN TUNE", true, palette::accent, 190.0f },
+        { 83, -20.0f, 970.0f, "B", "5", "970.0 Hz", "FLAT  -20 c", false, palette::amber,
+          34.0f + 312.0f * 0.3f },
     };
     for (const auto& c : cases)
     {
@@ -47,7 +55,7 @@ TEST (TunerCard, DisplayOfReadings)
         EXPECT_EQ (d.detail, c.detail);
         EXPECT_EQ (d.verdict, c.verdict);
         EXPECT_EQ (d.inTune, c.inTune);
-        EXPECT_EQ (d.colour, c.note < 0 ? palette::muted : (c.inTune ? palette::accent : palette::amber));
+        EXPECT_EQ (d.colour, c.colour);
         if (c.note >= 0)
         {
             EXPECT_NEAR (d.needleX, c.needleX, 1.0e-3f);

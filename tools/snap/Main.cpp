@@ -1,6 +1,9 @@
 // svsnap: writes snapshots (PNG, scale 1.0) of the editor's composites in their main states, for
 // review by eye. Usage: svsnap hardware OUT_DIR
+#include "processor/ParameterWrites.h"
 #include "processor/Processor.h"
+#include "tools/snapshot/PngFile.h"
+#include "ui/EditorText.h"
 #include "ui/Palette.h"
 #include "ui/cards/ResourceImage.h"
 #include "ui/eq/OutputEQView.h"
@@ -63,10 +66,7 @@ std::vector<hardware::PedalKnobText> knobTexts (int type)
 bool write (const juce::File& directory, const juce::String& name, const juce::Image& image)
 {
     const auto file = directory.getChildFile (name + ".png");
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat png;
-    const bool ok = out.openedOk() && png.writeImageToStream (image, out);
+    const bool ok = snapshotFiles::writePng (image, file);
     std::printf ("svsnap: %s %s\n", ok ? "wrote" : "FAILED", file.getFullPathName().toRawUTF8());
     return ok;
 }
@@ -91,12 +91,6 @@ fpAudio::Spectrum shapedSpectrum (float hump, float ripple, float tilt)
                         + ripple * std::sin (19.0f * x) * std::cos (7.0f * x);
     }
     return s;
-}
-
-void setRaw (FretprintProcessor& processor, const char* id, float raw)
-{
-    auto* parameter = processor.parameters.getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (raw));
 }
 
 int snapshotHardware (const juce::File& out)
@@ -124,11 +118,11 @@ int snapshotHardware (const juce::File& out)
         const int ampModel = heavy ? 3 : model;
         processor.ampMode = true;
         processor.ampVoice = heavy ? 4 : 0;
-        setRaw (processor, "amp", (float) juce::jmin (ampModel, 8));
+        toneLibrary::setPlainValue (processor.parameters, "amp", (float) juce::jmin (ampModel, 8));
         hardware::readProcessor (processor, view);
         view.amp.ampModel = ampModel; // the "amp" choice stops at 8; the faces go on
-        view.amp.title = heavy ? "Heavy Metal"
-                               : FretprintProcessor::ampModelName (ampModel).replace (" (experimental)", "");
+        view.amp.title =
+            heavy ? "Heavy Metal" : customerUI::name (FretprintProcessor::ampModelName (ampModel));
         view.amp.face = resource (faceNames[ampFace::faceIndex (ampModel, heavy)]);
         view.rig.ampModel = ampModel;
         view.rig.cabinetName = "4x12 Greenback";
@@ -170,8 +164,8 @@ int snapshotHardware (const juce::File& out)
     {
         const float gains[] = { 3.0f, 2.0f, -1.5f, -4.0f, 0.0f, 1.5f, 4.5f, 3.0f, -2.0f, -6.0f };
         for (int b = 0; b < 10; ++b)
-            setRaw (processor, fpAudio::graphicEQ::ids[(size_t) b], gains[b]);
-        setRaw (processor, "eq750", 2.0f);
+            toneLibrary::setPlainValue (processor.parameters, fpAudio::graphicEQ::ids[(size_t) b], gains[b]);
+        toneLibrary::setPlainValue (processor.parameters, "eq750", 2.0f);
         processor.ampMode = true;
         hardware::readProcessor (processor, view);
         view.workspace = hardware::eqWorkspace;
@@ -231,7 +225,7 @@ int snapshotHardware (const juce::File& out)
 
     // The cabinet, pedals and effects workspaces' painting in amp mode.
     processor.ampMode = true;
-    setRaw (processor, "amp", 0.0f);
+    toneLibrary::setPlainValue (processor.parameters, "amp", 0.0f);
     hardware::readProcessor (processor, view);
     for (const int workspace :
          { hardware::cabinetWorkspace, hardware::pedalsWorkspace, hardware::effectsWorkspace })

@@ -2,7 +2,9 @@
 // tool cards, the effects card and the cabinet microphone studio in their main states, built
 // on a real processor. For review by eye; not compared against stored pictures.
 
+#include "processor/ParameterWrites.h"
 #include "processor/Processor.h"
+#include "tools/snapshot/PngFile.h"
 #include "ui/Palette.h"
 #include "ui/cabinet/MicCabinetEditor.h"
 #include "ui/cabinet/MicPositionPad.h"
@@ -17,25 +19,14 @@ namespace
 {
 void setParameter (FretprintProcessor& p, const char* id, float value)
 {
-    if (auto* parameter = p.parameters.getParameter (id))
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-    else
+    if (!toneLibrary::setPlainValue (p.parameters, id, value))
         std::cerr << "svsnapcards: no parameter " << id << "\n";
 }
 
 bool write (juce::Component& component, const juce::File& folder, const juce::String& name)
 {
-    juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
-    {
-        juce::Graphics g (image);
-        g.fillAll (palette::background);
-        component.paintEntireComponent (g, false);
-    }
     const auto file = folder.getChildFile (name + ".png");
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat png;
-    if (!out.openedOk() || !png.writeImageToStream (image, out))
+    if (!snapshotFiles::writePng (snapshotFiles::componentImage (component, palette::background), file))
     {
         std::cerr << "svsnapcards: cannot write " << file.getFullPathName() << "\n";
         return false;

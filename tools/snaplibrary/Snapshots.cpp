@@ -1,6 +1,7 @@
 #include "tools/snaplibrary/Snapshots.h"
 
 #include "processor/Processor.h"
+#include "tools/snapshot/PngFile.h"
 #include "ui/cards/AccountCard.h"
 #include "ui/library/LibrarySidebar.h"
 #include "ui/library/SongBrowser.h"
@@ -11,16 +12,8 @@ namespace snapshots
 
 bool write (juce::Component& component, const juce::File& folder, const juce::String& name)
 {
-    juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
-    {
-        juce::Graphics g (image);
-        component.paintEntireComponent (g, false);
-    }
-    const auto file = folder.getChildFile (name + ".png");
-    file.deleteFile();
-    juce::FileOutputStream stream (file);
-    juce::PNGImageFormat png;
-    return stream.openedOk() && png.writeImageToStream (image, stream);
+    return snapshotFiles::writePng (snapshotFiles::componentImage (component),
+                                    folder.getChildFile (name + ".png"));
 }
 
 namespace

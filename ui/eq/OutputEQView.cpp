@@ -237,9 +237,11 @@ void OutputEQView::paint (juce::Graphics& g)
         g.strokePath (curve, juce::PathStrokeType (2.0f));
     }
 
-    for (int b = 0; b < fpAudio::graphicEQ::numBands; ++b)
+    for (const double f : frequencies)
     {
-        const auto p = node (b);
+        // Each band's node where node() places it, on the designs made above.
+        const juce::Point<float> p{ frequencyToX (f),
+                                    levelToY (combinedDb (postBands, graphicBands, f, rate)) };
         g.setColour (nodeFill);
         g.fillEllipse (p.x - 7.0f, p.y - 7.0f, 14.0f, 14.0f);
         g.setColour (curveColour);

@@ -4,6 +4,7 @@
 #include "processor/ParameterLayout.h"
 #include "processor/Processor.h"
 #include "ui/Editor.h"
+#include "ui/EditorText.h"
 #include "ui/Palette.h"
 #include "ui/hardware/DrawingText.h"
 #include "ui/hardware/GraphicEqFace.h"
@@ -234,11 +235,8 @@ void readProcessor (const FretprintProcessor& processor, EditorView& view)
     view.amp.heavy = heavy;
     view.amp.ampModel = model;
 
-    // The model names are cleaned of their development suffixes as everywhere in the editor.
-    view.amp.title = heavy ? juce::String ("Heavy Metal")
-                           : FretprintProcessor::ampModelName (model)
-                                 .replace (" (experimental)", "")
-                                 .replace (" research", "");
+    view.amp.title =
+        heavy ? juce::String ("Heavy Metal") : customerUI::name (FretprintProcessor::ampModelName (model));
 
     view.rig.ampMode = view.ampMode;
     view.rig.matchApplied = match.matchApplied;

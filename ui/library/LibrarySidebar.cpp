@@ -28,21 +28,15 @@ std::vector<std::pair<int, int>> sidebarRows (const toneLibrary::SongList& songs
                                               bool favoritesOnly, const std::function<bool (int)>& isFavorite)
 {
     std::vector<std::pair<int, int>> result;
-    const auto q = query.trim();
     for (const int song : order)
     {
-        const auto& label = songs.labels[song];
-        for (const int tone : songs.tones[static_cast<size_t> (song)])
-        {
-            if (favoritesOnly && !isFavorite (tone))
-                continue;
-            if (q.isNotEmpty()
-                && !(label + " " + FretprintProcessor::displayToneName (tone)).containsIgnoreCase (q))
-                continue;
-            result.emplace_back (song, tone);
-            if (!favoritesOnly)
-                break;
-        }
+        const auto matching =
+            songs.matchingTones (song, songs.labels[song] + " ", query, favoritesOnly, isFavorite);
+        if (favoritesOnly)
+            for (const int tone : matching)
+                result.emplace_back (song, tone);
+        else if (!matching.empty())
+            result.emplace_back (song, matching.front());
     }
     return result;
 }
@@ -289,8 +283,7 @@ void FretprintEditor::LibrarySidebar::paintListBoxItem (int row, juce::Graphics&
 
     g.setColour (colours::light);
     g.setFont (juce::Font (16.0f));
-    g.drawFittedText (toneLibrary::songTitle (launchPresentation::releaseName (label)),
-                      { 80, 19, w - 145, 25 }, juce::Justification::centredLeft, 1);
+    g.drawFittedText (songs.titles[r.first], { 80, 19, w - 145, 25 }, juce::Justification::centredLeft, 1);
 
     juce::String second;
     if (favoritesOnly)

@@ -137,7 +137,7 @@ bool Browser::blocked() const noexcept
 
 juce::String Browser::titleOf (int song) const
 {
-    return toneLibrary::songTitle (launchPresentation::releaseName (context.songs.labels[song]));
+    return context.songs.titles[song];
 }
 
 void Browser::filter (bool keepSelection)
@@ -155,18 +155,11 @@ void Browser::filter (bool keepSelection)
     allButton.setToggleState (!favoritesOnly, juce::dontSendNotification);
     favoritesButton.setToggleState (favoritesOnly, juce::dontSendNotification);
 
-    const auto q = search.getText().trim();
+    const auto isFavorite = [this] (int tone) { return context.processor.toneIsFavorite (tone); };
     for (const int song : context.songs.sortedSongs())
     {
-        const auto prefix = " " + titleOf (song) + " ";
-        std::vector<int> matching;
-        for (const int tone : group (song))
-        {
-            if (favoritesOnly && !context.processor.toneIsFavorite (tone))
-                continue;
-            if ((prefix + FretprintProcessor::displayToneName (tone)).containsIgnoreCase (q))
-                matching.push_back (tone);
-        }
+        const auto matching = context.songs.matchingTones (song, " " + titleOf (song) + " ", search.getText(),
+                                                           favoritesOnly, isFavorite);
         if (matching.empty())
             continue;
         songCount += 1;

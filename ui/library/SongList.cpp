@@ -32,6 +32,7 @@ SongList SongList::fromCatalogue()
         {
             song = list.labels.size();
             list.labels.add (label);
+            list.titles.add (songTitle (launchPresentation::releaseName (label)));
             list.tones.emplace_back();
         }
         list.tones[static_cast<size_t> (song)].push_back (i);
@@ -42,6 +43,10 @@ SongList SongList::fromCatalogue()
                               return toneTimeKey (FretprintProcessor::toneName (a))
                                      < toneTimeKey (FretprintProcessor::toneName (b));
                           });
+    list.order.resize (static_cast<size_t> (list.size()));
+    std::iota (list.order.begin(), list.order.end(), 0);
+    std::stable_sort (list.order.begin(), list.order.end(),
+                      [&list] (int a, int b) { return list.songIndexLess (a, b); });
     return list;
 }
 
@@ -71,12 +76,20 @@ bool SongList::songIndexLess (int songA, int songB) const
     return songLess (labels[songA], labels[songB]);
 }
 
-std::vector<int> SongList::sortedSongs() const
+std::vector<int> SongList::matchingTones (int song, const juce::String& songWords, const juce::String& query,
+                                          bool favoritesOnly,
+                                          const std::function<bool (int)>& isFavorite) const
 {
-    std::vector<int> order (static_cast<size_t> (size()));
-    std::iota (order.begin(), order.end(), 0);
-    std::stable_sort (order.begin(), order.end(), [this] (int a, int b) { return songIndexLess (a, b); });
-    return order;
+    const auto q = query.trim();
+    std::vector<int> result;
+    for (const int tone : tones[static_cast<size_t> (song)])
+    {
+        if (favoritesOnly && !isFavorite (tone))
+            continue;
+        if ((songWords + FretprintProcessor::displayToneName (tone)).containsIgnoreCase (q))
+            result.push_back (tone);
+    }
+    return result;
 }
 
 } // namespace toneLibrary

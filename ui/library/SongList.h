@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <vector>
 
 namespace toneLibrary
@@ -14,6 +15,7 @@ namespace toneLibrary
 struct SongList
 {
     juce::StringArray labels;
+    juce::StringArray titles; // per label the title the library shows (songTitle of its release name)
     std::vector<std::vector<int>> tones; // one group per label
 
     // The grouping of the built-in catalogue.
@@ -29,11 +31,21 @@ struct SongList
     // first tone of song 0.
     int adjacentTone (int current, int step) const noexcept;
 
-    // Song indices 0..n-1 in the library's order (songLess of the labels, ties by index).
-    std::vector<int> sortedSongs() const;
+    // Song indices 0..n-1 in the library's order (songLess of the labels, ties by index), sorted
+    // once when the list is built.
+    const std::vector<int>& sortedSongs() const noexcept { return order; }
 
     // Whether songLess orders the labels of two songs.
     bool songIndexLess (int songA, int songB) const;
+
+    // The tones of `song`, in group order, that the library's search keeps: `songWords` followed
+    // by the tone's display name contains the trimmed `query`, ignoring case (an empty query keeps
+    // every tone); with `favoritesOnly` only tones `isFavorite` accepts.
+    std::vector<int> matchingTones (int song, const juce::String& songWords, const juce::String& query,
+                                    bool favoritesOnly, const std::function<bool (int)>& isFavorite) const;
+
+private:
+    std::vector<int> order;
 };
 
 // The key by which tones of one song are ordered: for a name whose last " - " part starts with
