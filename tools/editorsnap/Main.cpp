@@ -6,6 +6,7 @@
 // tone loaded.
 #include "app/StandaloneApp.h"
 #include "processor/Processor.h"
+#include "tools/snapshot/PngFile.h"
 #include "ui/ComponentLookup.h"
 #include "ui/Editor.h"
 #include "ui/FretprintWindow.h"
@@ -15,17 +16,10 @@
 #include <iostream>
 
 using componentLookup::findById;
+using snapshotFiles::writePng;
 
 namespace
 {
-bool writePng (const juce::Image& image, const juce::File& file)
-{
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat png;
-    return out.openedOk() && png.writeImageToStream (image, out);
-}
-
 const char* const workspaceNames[] = { "match", "eq", "effects", "amp", "cabinet", "pedals" };
 
 class SnapshotApp : public StrumvaleMacApp
