@@ -164,16 +164,20 @@ def _tile_surface(rgba):
     return surface
 
 
-def _shade_tile(height, strength, levels=6):
-    """Light a height field from above-left: white where it faces the light, black away."""
+def _relief_tile(value, levels, strength):
+    """A tile from a relief value per pixel: quantised to levels steps, white where it is
+    positive and black where negative, as opaque as strength times its size."""
+    value = np.round(value * levels) / levels
+    rgba = np.zeros(value.shape + (4,))
+    rgba[..., :3] = (value > 0)[..., None] * 1.0
+    rgba[..., 3] = np.clip(np.abs(value), 0, 1) * strength
+    return _tile_surface(rgba)
+
+
+def _lit(height):
+    """Light a height field from above-left: positive where it faces the light, negative away."""
     gy, gx = np.gradient(height)
-    light = -(gx * 0.55 + gy * 0.85)
-    light = _normalise(light)
-    light = np.round(light * levels) / levels
-    rgba = np.zeros(height.shape + (4,))
-    rgba[..., :3] = (light > 0)[..., None] * 1.0
-    rgba[..., 3] = np.abs(light) * strength
-    return rgba
+    return _normalise(-(gx * 0.55 + gy * 0.85))
 
 
 def pebble_tile(seed, size=96, grain=1.6, strength=0.22):
@@ -181,7 +185,7 @@ def pebble_tile(seed, size=96, grain=1.6, strength=0.22):
     r = _rng(seed)
     height = _periodic_blur(r.standard_normal((size, size)), grain, grain)
     height += 0.5 * _periodic_blur(r.standard_normal((size, size)), grain * 3, grain * 3)
-    return _tile_surface(_shade_tile(height, strength))
+    return _relief_tile(_lit(height), 6, strength)
 
 
 def weave_tile(seed, thread=3, strength=0.30, size=192):
@@ -201,11 +205,7 @@ def weave_tile(seed, thread=3, strength=0.30, size=192):
     value = np.where(over, 0.15 + 0.55 * ridge_h + 0.22 * rows[ty % n],
                      -0.15 + 0.55 * ridge_v + 0.10 * cols[tx % n])
     value = value - 0.35
-    value = np.round(value * 6) / 6
-    rgba = np.zeros((size, size, 4))
-    rgba[..., :3] = (value > 0)[..., None] * 1.0
-    rgba[..., 3] = np.clip(np.abs(value), 0, 1) * strength
-    return _tile_surface(rgba)
+    return _relief_tile(value, 6, strength)
 
 
 def basket_tile(seed, cell=8, strength=0.35, size=96):
@@ -223,11 +223,7 @@ def basket_tile(seed, cell=8, strength=0.35, size=96):
     edge = np.minimum(np.minimum(yy % cell, cell - 1 - yy % cell),
                       np.minimum(xx % cell, cell - 1 - xx % cell))
     value -= (edge == 0) * 0.4
-    value = np.round(value * 6) / 6
-    rgba = np.zeros((size, size, 4))
-    rgba[..., :3] = (value > 0)[..., None] * 1.0
-    rgba[..., 3] = np.clip(np.abs(value), 0, 1) * strength
-    return _tile_surface(rgba)
+    return _relief_tile(value, 6, strength)
 
 
 def brushed_tile(seed, width=256, height=128, strength=0.12):
@@ -235,12 +231,7 @@ def brushed_tile(seed, width=256, height=128, strength=0.12):
     r = _rng(seed)
     field = _periodic_blur(r.standard_normal((height, width)), 60.0, 0.35)
     field += 0.35 * _periodic_blur(r.standard_normal((height, width)), 14.0, 0.25)
-    field = _normalise(field)
-    field = np.round(field * 5) / 5
-    rgba = np.zeros((height, width, 4))
-    rgba[..., :3] = (field > 0)[..., None] * 1.0
-    rgba[..., 3] = np.abs(field) * strength
-    return _tile_surface(rgba)
+    return _relief_tile(_normalise(field), 5, strength)
 
 
 def paint_tile(cr, tile, alpha=1.0):
