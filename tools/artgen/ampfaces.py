@@ -269,7 +269,8 @@ def _panel(cr, face, seed, top, bottom):
     if face.get("heavy"):
         _legend_strip(cr, face, centres)
     for (kx, ky), label in zip(centres, names):
-        _scale(cr, kx, ky, legend)
+        # The scale over the knob's travel, 144 degrees either side of 12.
+        m.ticks(cr, kx, ky, 26.0, 31.0, 29.0, 144, legend, 1.3, 0.9)
         m.text(cr, label, kx, ky + 37, 10.5, legend if not face.get("heavy") else 0xF2F2F2,
                spacing=0.09)
 
@@ -305,17 +306,6 @@ def _legend_strip(cr, face, centres):
         tab(cr)
         m.fill(cr, 0x151515)
         m.bevel(cr, tab, 0.6, 0.25, 0.5)
-
-
-def _scale(cr, cx, cy, colour):
-    """Eleven ticks round a knob seat over the knob's travel, 144 degrees either side of 12."""
-    for i in range(11):
-        a = math.radians(-144 + 28.8 * i)
-        r0 = 26.0
-        r1 = 31.0 if i % 5 == 0 else 29.0
-        cr.move_to(cx + r0 * math.sin(a), cy - r0 * math.cos(a))
-        cr.line_to(cx + r1 * math.sin(a), cy - r1 * math.cos(a))
-    m.stroke(cr, colour, 1.3, 0.9)
 
 
 def _bottom_band(cr, face, bottom):

@@ -477,6 +477,18 @@ def text_width(cr, s, size, family=CONDENSED, bold=True, spacing=0.0):
     return w
 
 
+def ticks(cr, cx, cy, inner, major, minor, sweep, colour, width, alpha):
+    """A knob's scale: eleven ticks from inner out to major (every fifth) or minor radius,
+    spread over sweep degrees either side of 12 o'clock round (cx, cy)."""
+    step = sweep / 5.0
+    for i in range(11):
+        a = math.radians(-sweep + step * i)
+        r1 = major if i % 5 == 0 else minor
+        cr.move_to(cx + inner * math.sin(a), cy - inner * math.cos(a))
+        cr.line_to(cx + r1 * math.sin(a), cy - r1 * math.cos(a))
+    stroke(cr, colour, width, alpha)
+
+
 def side_walls(cr, path, x, y, w, h, depth, alpha):
     """Darkens the left and right ends of a covered box, where its sides turn away."""
     cr.save()

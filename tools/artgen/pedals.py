@@ -115,12 +115,7 @@ def _seat(cr, cx, cy, r, pedal):
                                            (1, m.shade(pedal["paint"], -0.15))]))
     m.circle(cr, cx, cy, r + 2.5)
     m.stroke(cr, 0x000000, 0.6, 0.45)
-    for i in range(11):
-        a = math.radians(-144 + 28.8 * i)
-        r0, r1 = r + 4.0, r + (6.5 if i % 5 == 0 else 5.5)
-        cr.move_to(cx + r0 * math.sin(a), cy - r0 * math.cos(a))
-        cr.line_to(cx + r1 * math.sin(a), cy - r1 * math.cos(a))
-    m.stroke(cr, ink, 0.9, 0.8)
+    m.ticks(cr, cx, cy, r + 4.0, r + 6.5, r + 5.5, 144, ink, 0.9, 0.8)
 
 
 def _name(cr, pedal):

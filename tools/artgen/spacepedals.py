@@ -64,12 +64,7 @@ def _seat(cr, cx, cy, pedal):
                                            (1, m.shade(pedal["body"], -0.1))]))
     m.circle(cr, cx, cy, r)
     m.stroke(cr, 0x000000, 0.8, 0.45)
-    for i in range(11):
-        a = math.radians(-135 + 27 * i)
-        r0, r1 = r + 1.5, r + (5 if i % 5 == 0 else 3.5)
-        cr.move_to(cx + r0 * math.sin(a), cy - r0 * math.cos(a))
-        cr.line_to(cx + r1 * math.sin(a), cy - r1 * math.cos(a))
-    m.stroke(cr, pedal["ink"], 1.1, 0.75)
+    m.ticks(cr, cx, cy, r + 1.5, r + 5, r + 3.5, 135, pedal["ink"], 1.1, 0.75)
 
 
 def _bezel(cr, cx, cy):
