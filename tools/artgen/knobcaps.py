@@ -162,11 +162,7 @@ def _bell(cr, cap, r):
                                                        (0.8, cap["body"]),
                                                        (1, m.shade(cap["body"], -0.45))]))
     _top_sheen(cr, r * 0.48, cap["top"], rings=4)
-    cr.move_to(0, -r + 0.8)
-    cr.line_to(0, -r * 0.3)
-    cr.set_line_cap(1)
-    m.stroke(cr, cap["pointer"], 2.0)
-    cr.set_line_cap(0)
+    _pointer_line(cr, cap, r - 0.8, r * 0.3, 2.0)
 
 
 def _chicken(cr, cap, r):
