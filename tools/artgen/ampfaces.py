@@ -8,6 +8,7 @@ above the panel's bottom edge. The panel's top and bottom edges are fractions of
 
 import math
 
+import knobcaps
 import materials as m
 
 WIDTH, HEIGHT = 1100, 367
@@ -328,16 +329,7 @@ def _corners(cr, face):
 
 def draw_with_knobs(cr, face, seed, cap_index):
     """The face with its knob caps in place (for pictures that show a whole amp)."""
-    import knobcaps
-
     draw(cr, face, seed)
-    cap = knobcaps.CAPS[cap_index]
-    size = knobcaps.AMP_SIZE
     for i, (kx, ky) in enumerate(knob_centres(face)):
-        m.soft_shadow(cr, lambda c, kx=kx, ky=ky: m.circle(c, kx, ky + 2, size / 2), 2.5, 0, 1, 0.5)
-        cr.save()
-        cr.translate(kx, ky)
-        cr.rotate(math.radians(-60 + 37 * ((i * 5) % 7)))
-        cr.translate(-size / 2, -size / 2)
-        knobcaps.draw(cr, cap, size)
-        cr.restore()
+        knobcaps.place(cr, knobcaps.CAPS[cap_index], kx, ky, knobcaps.AMP_SIZE,
+                       math.radians(-60 + 37 * ((i * 5) % 7)), 2, 2.5, 0.5)

@@ -61,6 +61,18 @@ def draw(cr, cap, size):
         _knurl(cr, cap, r)
 
 
+def place(cr, cap, cx, cy, size, angle, drop, blur, alpha):
+    """The cap drawn size across, centred on (cx, cy) and turned by angle, over a soft shadow
+    dropped by drop (the pictures that show a whole amp or pedal with its knobs)."""
+    m.soft_shadow(cr, lambda c: m.circle(c, cx, cy + drop, size / 2), blur, 0, 1, alpha)
+    cr.save()
+    cr.translate(cx, cy)
+    cr.rotate(angle)
+    cr.translate(-size / 2, -size / 2)
+    draw(cr, cap, size)
+    cr.restore()
+
+
 def _ring_shade(cr, radius, colour, depth=0.35):
     """A disc lit evenly all round: brighter towards its rim, darker in the middle."""
     m.circle(cr, 0, 0, radius)

@@ -9,6 +9,7 @@ footswitch is drawn.
 
 import math
 
+import knobcaps
 import materials as m
 
 WIDTH, HEIGHT = 145, 242
@@ -58,19 +59,11 @@ def marks(pedal):
 
 def draw_with_knobs(cr, pedal, seed):
     """The pedal with its knob caps in place (for the general picture of a pedal)."""
-    import knobcaps
-
     draw(cr, pedal, seed)
     d = 0.88 * knob_size(pedal)
     for i, x in enumerate(pedal["knobs"]):
-        cx, cy = x * WIDTH, pedal["y"] * HEIGHT
-        m.soft_shadow(cr, lambda c, cx=cx, cy=cy: m.circle(c, cx, cy + 1.5, d / 2), 2.0, 0, 1, 0.55)
-        cr.save()
-        cr.translate(cx, cy)
-        cr.rotate(0.9 - 1.6 * i)
-        cr.translate(-d / 2, -d / 2)
-        knobcaps.draw(cr, knobcaps.PEDAL_CAP, d)
-        cr.restore()
+        knobcaps.place(cr, knobcaps.PEDAL_CAP, x * WIDTH, pedal["y"] * HEIGHT, d, 0.9 - 1.6 * i,
+                       1.5, 2.0, 0.55)
 
 
 def draw(cr, pedal, seed):
