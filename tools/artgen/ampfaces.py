@@ -152,19 +152,14 @@ def _mesh(cr, area, x, y, w, h):
     area(cr)
     cr.clip()
     step = 7.0
-    rows = int(h / (step * 0.866)) + 2
-    for row in range(rows):
-        cy = y + 3 + row * step * 0.866
-        off = (row % 2) * step / 2
-        for col in range(int(w / step) + 2):
-            m.circle(cr, x + off + col * step, cy, 2.3)
+    holes = [(x + (row % 2) * step / 2 + col * step, y + 3 + row * step * 0.866)
+             for row in range(int(h / (step * 0.866)) + 2) for col in range(int(w / step) + 2)]
+    for hx, hy in holes:
+        m.circle(cr, hx, hy, 2.3)
     m.fill(cr, (0, 0, 0, 0.85))
-    for row in range(rows):
-        cy = y + 3 + row * step * 0.866
-        off = (row % 2) * step / 2
-        for col in range(int(w / step) + 2):
-            cr.new_sub_path()
-            cr.arc(x + off + col * step, cy, 2.3, 0.15 * math.pi, 0.85 * math.pi)
+    for hx, hy in holes:
+        cr.new_sub_path()
+        cr.arc(hx, hy, 2.3, 0.15 * math.pi, 0.85 * math.pi)
     m.stroke(cr, 0xFFFFFF, 0.6, 0.22)
     cr.restore()
 
