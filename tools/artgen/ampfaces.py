@@ -191,20 +191,17 @@ def _glass(cr, area, x, y, w, h, colour, accent):
 def _hazard(cr, x, y, w, h):
     """Short warning stripes at the lower left of the grille."""
     cr.save()
-    for x0 in (x,):
-        cr.save()
-        cr.rectangle(x0, y + h - 18, 70, 10)
-        cr.clip()
-        cr.rectangle(x0, y + h - 18, 70, 10)
-        m.fill(cr, 0xD9A93A)
-        for i in range(-2, 10):
-            cr.move_to(x0 + i * 12, y + h - 8)
-            cr.line_to(x0 + i * 12 + 6, y + h - 8)
-            cr.line_to(x0 + i * 12 + 16, y + h - 18)
-            cr.line_to(x0 + i * 12 + 10, y + h - 18)
-            cr.close_path()
-        m.fill(cr, 0x1A1A14)
-        cr.restore()
+    cr.rectangle(x, y + h - 18, 70, 10)
+    cr.clip()
+    cr.rectangle(x, y + h - 18, 70, 10)
+    m.fill(cr, 0xD9A93A)
+    for i in range(-2, 10):
+        cr.move_to(x + i * 12, y + h - 8)
+        cr.line_to(x + i * 12 + 6, y + h - 8)
+        cr.line_to(x + i * 12 + 16, y + h - 18)
+        cr.line_to(x + i * 12 + 10, y + h - 18)
+        cr.close_path()
+    m.fill(cr, 0x1A1A14)
     cr.restore()
 
 
