@@ -61,19 +61,21 @@ def circle(cr, cx, cy, r):
     cr.close_path()
 
 
+def _with_stops(gradient, stops):
+    """Adds stops (offset, 0xRRGGBB[, alpha]) to a cairo gradient."""
+    for stop in stops:
+        gradient.add_color_stop_rgba(stop[0], *rgb(stop[1], stop[2] if len(stop) > 2 else 1.0))
+    return gradient
+
+
 def linear(x0, y0, x1, y1, stops):
     """A linear gradient; stops are (offset, 0xRRGGBB[, alpha])."""
-    g = cairo.LinearGradient(x0, y0, x1, y1)
-    for stop in stops:
-        g.add_color_stop_rgba(stop[0], *rgb(stop[1], stop[2] if len(stop) > 2 else 1.0))
-    return g
+    return _with_stops(cairo.LinearGradient(x0, y0, x1, y1), stops)
 
 
 def radial(cx0, cy0, r0, cx1, cy1, r1, stops):
-    g = cairo.RadialGradient(cx0, cy0, r0, cx1, cy1, r1)
-    for stop in stops:
-        g.add_color_stop_rgba(stop[0], *rgb(stop[1], stop[2] if len(stop) > 2 else 1.0))
-    return g
+    """A radial gradient; stops as for linear."""
+    return _with_stops(cairo.RadialGradient(cx0, cy0, r0, cx1, cy1, r1), stops)
 
 
 def vertical(y0, y1, stops):
