@@ -253,9 +253,8 @@ def textured(cr, path, base, tile, alpha=1.0, light=None):
     cr.save()
     path(cr)
     cr.clip()
-    fill_source = base
     cr.rectangle(-10000, -10000, 20000, 20000)
-    fill(cr, fill_source)
+    fill(cr, base)
     if tile is not None:
         paint_tile(cr, tile, alpha)
     if light is not None:
