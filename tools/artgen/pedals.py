@@ -44,15 +44,22 @@ HOUSE = dict(name="pedalv1", title="STUDIO", mark="DRIVE", knobs=(0.293, 0.71), 
              lamp=0.679, switch=0.808, paint=0x1E2621, flake=0.14, ink=0xB6E8CF, plate=0x101512,
              plate_ink=0xB6E8CF, font=m.GEOMETRIC, sub="HOUSE OVERDRIVE")
 
+# The status lamp's hole, a little wider than the lamp the editor draws in it.
+LAMP_RADIUS = 1.08 * 0.034 * WIDTH
+
 
 def knob_size(pedal):
     return {1: 48, 2: 44, 3: 38}[len(pedal["knobs"])]
 
 
+def seat_radius(pedal):
+    return 0.44 * knob_size(pedal)
+
+
 def marks(pedal):
-    s = knob_size(pedal)
-    out = [("knob", x * WIDTH, pedal["y"] * HEIGHT, 0.44 * s) for x in pedal["knobs"]]
-    out.append(("lamp", WIDTH / 2, pedal["lamp"] * HEIGHT, 1.08 * 0.034 * WIDTH))
+    r = seat_radius(pedal)
+    out = [("knob", x * WIDTH, pedal["y"] * HEIGHT, r) for x in pedal["knobs"]]
+    out.append(("lamp", WIDTH / 2, pedal["lamp"] * HEIGHT, LAMP_RADIUS))
     out.append(("switch", WIDTH / 2, pedal["switch"] * HEIGHT, 25))
     return out
 
@@ -66,16 +73,20 @@ def draw_with_knobs(cr, pedal, seed):
                        1.5, 2.0, 0.55)
 
 
+def _body(c):
+    """The enclosure's outline."""
+    m.rounded_rect(c, 1.5, 1.5, WIDTH - 3, HEIGHT - 3, 10)
+
+
 def draw(cr, pedal, seed):
-    body = lambda c: m.rounded_rect(c, 1.5, 1.5, WIDTH - 3, HEIGHT - 3, 10)
     paint = pedal["paint"]
-    m.textured(cr, body, m.vertical(0, HEIGHT, [(0, m.shade(paint, 0.18)), (0.5, paint),
+    m.textured(cr, _body, m.vertical(0, HEIGHT, [(0, m.shade(paint, 0.18)), (0.5, paint),
                                                (1, m.shade(paint, -0.22))]),
                m.pebble_tile(seed, size=64, grain=0.8, strength=pedal["flake"]))
     # Cast enclosure: rounded side walls, darker at the far left and right.
-    m.side_walls(cr, body, 0, 0, WIDTH, HEIGHT, 9, 0.35)
-    m.bevel(cr, body, 1.6, 0.55, 0.6)
-    body(cr)
+    m.side_walls(cr, _body, 0, 0, WIDTH, HEIGHT, 9, 0.35)
+    m.bevel(cr, _body, 1.6, 0.55, 0.6)
+    _body(cr)
     m.stroke(cr, 0x000000, 0.8, 0.7)
     _jacks(cr)
     for sx, sy in ((9, 9), (WIDTH - 9, 9), (9, HEIGHT - 9), (WIDTH - 9, HEIGHT - 9)):
@@ -84,9 +95,8 @@ def draw(cr, pedal, seed):
         _sun(cr, pedal)
     if pedal.get("orbit"):
         _orbits(cr, pedal)
-    s = knob_size(pedal)
     for x in pedal["knobs"]:
-        _seat(cr, x * WIDTH, pedal["y"] * HEIGHT, 0.44 * s, pedal)
+        _seat(cr, x * WIDTH, pedal["y"] * HEIGHT, seat_radius(pedal), pedal)
     _name(cr, pedal)
     _lamp_seat(cr, WIDTH / 2, pedal["lamp"] * HEIGHT, pedal)
     m.stomp_switch(cr, WIDTH / 2, pedal["switch"] * HEIGHT, 16)
@@ -113,8 +123,7 @@ def _seat(cr, cx, cy, r, pedal):
 
 def _name(cr, pedal):
     """The pedal's name on a printed plate between the knobs and the lamp."""
-    s = knob_size(pedal)
-    top = pedal["y"] * HEIGHT + 0.44 * s + 10
+    top = pedal["y"] * HEIGHT + seat_radius(pedal) + 10
     bottom = pedal["lamp"] * HEIGHT - 12
     x, w = 14, WIDTH - 28
     h = bottom - top
@@ -173,7 +182,7 @@ def _tread(cr, x, y, w, h):
 
 def _lamp_seat(cr, cx, cy, pedal):
     """The hole and chrome ring the editor's status lamp sits in."""
-    r = 1.08 * 0.034 * WIDTH
+    r = LAMP_RADIUS
     m.circle(cr, cx, cy, r + 1.6)
     m.fill(cr, m.linear(cx - r, cy - r, cx + r, cy + r, [(0, 0xE6EAE8), (1, 0x4A5050)]))
     m.circle(cr, cx, cy, r + 0.3)
@@ -186,7 +195,7 @@ def _sun(cr, pedal):
     """Rays behind the name plate."""
     cx, cy = WIDTH / 2, (pedal["y"] * HEIGHT + pedal["lamp"] * HEIGHT) / 2 + 4
     cr.save()
-    m.rounded_rect(cr, 1.5, 1.5, WIDTH - 3, HEIGHT - 3, 10)
+    _body(cr)
     cr.clip()
     for i in range(18):
         a0 = 2 * math.pi * i / 18
@@ -203,7 +212,7 @@ def _orbits(cr, pedal):
     """Thin elliptical orbits round the name plate."""
     cx, cy = WIDTH / 2, (pedal["y"] * HEIGHT + pedal["lamp"] * HEIGHT) / 2 + 6
     cr.save()
-    m.rounded_rect(cr, 1.5, 1.5, WIDTH - 3, HEIGHT - 3, 10)
+    _body(cr)
     cr.clip()
     for i, (rx, ry, rot) in enumerate(((66, 22, -0.35), (70, 28, 0.3), (60, 40, 0.0))):
         cr.save()
