@@ -490,6 +490,22 @@ def ticks(cr, cx, cy, inner, major, minor, sweep, colour, width, alpha):
     stroke(cr, colour, width, alpha)
 
 
+def ribs(cr, path, x, w, top, bottom, thickness, pitch, shadow):
+    """Ribbed rubber inside path: from top while above bottom, every pitch, a lit strip of
+    thickness over a dark one, across x to x + w."""
+    cr.save()
+    path(cr)
+    cr.clip()
+    y = top
+    while y < bottom:
+        cr.rectangle(x, y, w, thickness)
+        fill(cr, (1, 1, 1, 0.07))
+        cr.rectangle(x, y + thickness, w, thickness)
+        fill(cr, (0, 0, 0, shadow))
+        y += pitch
+    cr.restore()
+
+
 def side_walls(cr, path, x, y, w, h, depth, alpha):
     """Darkens the left and right ends of a covered box, where its sides turn away."""
     cr.save()

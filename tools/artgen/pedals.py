@@ -166,17 +166,7 @@ def _tread(cr, x, y, w, h):
     m.soft_shadow(cr, pad, 1.2, 0, 1.0, 0.55)
     pad(cr)
     m.fill(cr, m.vertical(y, y + h, [(0, 0x26282A), (1, 0x121314)]))
-    cr.save()
-    pad(cr)
-    cr.clip()
-    ry = y + 3
-    while ry < y + h:
-        cr.rectangle(x, ry, w, 1.1)
-        m.fill(cr, (1, 1, 1, 0.07))
-        cr.rectangle(x, ry + 1.1, w, 1.1)
-        m.fill(cr, (0, 0, 0, 0.4))
-        ry += 4.0
-    cr.restore()
+    m.ribs(cr, pad, x, w, y + 3, y + h, 1.1, 4.0, 0.4)
     m.bevel(cr, pad, 0.8, 0.2, 0.6)
 
 
