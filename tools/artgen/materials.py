@@ -367,16 +367,21 @@ def jewel(cr, cx, cy, r, colour, lit=True):
     fill(cr, (1, 1, 1, 0.85 if lit else 0.35))
 
 
+def _hexagon(cr, r, turn=0.0):
+    """A nut's outline round the origin: corners at radius r, the first turn from 3 o'clock."""
+    cr.new_path()
+    for i in range(6):
+        a = i * math.pi / 3 + turn
+        cr.line_to(r * math.cos(a), r * math.sin(a))
+    cr.close_path()
+
+
 def jack(cr, cx, cy, r):
     """A chrome jack socket nut with its hole."""
     soft_shadow(cr, lambda c: circle(c, cx, cy, r), 1.2, 0.3, 1.0, 0.6)
     cr.save()
     cr.translate(cx, cy)
-    cr.new_path()
-    for i in range(6):
-        a = i * math.pi / 3 + math.pi / 6
-        cr.line_to(r * math.cos(a), r * math.sin(a))
-    cr.close_path()
+    _hexagon(cr, r, math.pi / 6)
     fill(cr, linear(-r, -r, r, r, [(0, 0xF4F6F5), (0.5, 0xA6ACAC), (1, 0x4A5050)]))
     circle(cr, 0, 0, r * 0.62)
     fill(cr, linear(0, -r, 0, r, [(0, 0x5A6060), (1, 0xE0E4E2)]))
@@ -550,11 +555,7 @@ def stomp_switch(cr, cx, cy, r):
     soft_shadow(cr, lambda c: circle(c, cx, cy, r * 0.94), r * 0.16, r * 0.04, r * 0.16, 0.6)
     cr.save()
     cr.translate(cx, cy)
-    cr.new_path()
-    for i in range(6):
-        a = i * math.pi / 3
-        cr.line_to(r * math.cos(a), r * math.sin(a))
-    cr.close_path()
+    _hexagon(cr, r)
     fill(cr, linear(-r, -r, r, r, [(0, 0xF5F7F6), (0.5, 0x9EA4A4), (1, 0x3E4444)]))
     circle(cr, 0, 0, r * 0.78)
     fill(cr, linear(0, -r, 0, r, [(0, 0x4A5050), (1, 0xDADEDC)]))
