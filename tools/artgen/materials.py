@@ -106,7 +106,7 @@ def stroke(cr, colour, width, alpha=1.0, keep=False):
 
 def bevel(cr, path, width=1.0, light=0.55, dark=0.5):
     """A light edge on top and a dark edge below, drawn inside a closed path."""
-    x0, y0, x1, y1 = _path_extents(path)
+    x0, y0, x1, y1 = path_extents(path)
     cr.save()
     path(cr)
     cr.clip()
@@ -118,7 +118,8 @@ def bevel(cr, path, width=1.0, light=0.55, dark=0.5):
     cr.restore()
 
 
-def _path_extents(path):
+def path_extents(path):
+    """The user-space bounding box (x0, y0, x1, y1) of what path draws."""
     surface = cairo.ImageSurface(cairo.FORMAT_A8, 1, 1)
     cr = cairo.Context(surface)
     path(cr)

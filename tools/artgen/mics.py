@@ -44,7 +44,7 @@ def _metal(colour, x0, x1):
 
 def _mesh(cr, path, colour, step=1.6):
     """Grille mesh: a lit sphere or cylinder of fine crossing wires."""
-    x0, y0, x1, y1 = m._path_extents(path)
+    x0, y0, x1, y1 = m.path_extents(path)
     cr.save()
     path(cr)
     cr.clip()
