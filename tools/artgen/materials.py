@@ -391,7 +391,7 @@ def jack(cr, cx, cy, r):
     cr.restore()
 
 
-def toggle_switch(cr, cx, cy, size, up=True, plate=None):
+def toggle_switch(cr, cx, cy, size, up=True):
     """A bat-handle toggle switch seen from the front."""
     r = size * 0.5
     soft_shadow(cr, lambda c: circle(c, cx, cy, r), 1.5, 0.4, 1.2, 0.6)
