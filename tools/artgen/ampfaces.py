@@ -8,6 +8,7 @@ above the panel's bottom edge. The panel's top and bottom edges are fractions of
 
 import math
 
+import knobcaps
 import materials as m
 
 WIDTH, HEIGHT = 1100, 367
@@ -151,19 +152,14 @@ def _mesh(cr, area, x, y, w, h):
     area(cr)
     cr.clip()
     step = 7.0
-    rows = int(h / (step * 0.866)) + 2
-    for row in range(rows):
-        cy = y + 3 + row * step * 0.866
-        off = (row % 2) * step / 2
-        for col in range(int(w / step) + 2):
-            m.circle(cr, x + off + col * step, cy, 2.3)
+    holes = [(x + (row % 2) * step / 2 + col * step, y + 3 + row * step * 0.866)
+             for row in range(int(h / (step * 0.866)) + 2) for col in range(int(w / step) + 2)]
+    for hx, hy in holes:
+        m.circle(cr, hx, hy, 2.3)
     m.fill(cr, (0, 0, 0, 0.85))
-    for row in range(rows):
-        cy = y + 3 + row * step * 0.866
-        off = (row % 2) * step / 2
-        for col in range(int(w / step) + 2):
-            cr.new_sub_path()
-            cr.arc(x + off + col * step, cy, 2.3, 0.15 * math.pi, 0.85 * math.pi)
+    for hx, hy in holes:
+        cr.new_sub_path()
+        cr.arc(hx, hy, 2.3, 0.15 * math.pi, 0.85 * math.pi)
     m.stroke(cr, 0xFFFFFF, 0.6, 0.22)
     cr.restore()
 
@@ -195,20 +191,17 @@ def _glass(cr, area, x, y, w, h, colour, accent):
 def _hazard(cr, x, y, w, h):
     """Short warning stripes at the lower left of the grille."""
     cr.save()
-    for x0 in (x,):
-        cr.save()
-        cr.rectangle(x0, y + h - 18, 70, 10)
-        cr.clip()
-        cr.rectangle(x0, y + h - 18, 70, 10)
-        m.fill(cr, 0xD9A93A)
-        for i in range(-2, 10):
-            cr.move_to(x0 + i * 12, y + h - 8)
-            cr.line_to(x0 + i * 12 + 6, y + h - 8)
-            cr.line_to(x0 + i * 12 + 16, y + h - 18)
-            cr.line_to(x0 + i * 12 + 10, y + h - 18)
-            cr.close_path()
-        m.fill(cr, 0x1A1A14)
-        cr.restore()
+    cr.rectangle(x, y + h - 18, 70, 10)
+    cr.clip()
+    cr.rectangle(x, y + h - 18, 70, 10)
+    m.fill(cr, 0xD9A93A)
+    for i in range(-2, 10):
+        cr.move_to(x + i * 12, y + h - 8)
+        cr.line_to(x + i * 12 + 6, y + h - 8)
+        cr.line_to(x + i * 12 + 16, y + h - 18)
+        cr.line_to(x + i * 12 + 10, y + h - 18)
+        cr.close_path()
+    m.fill(cr, 0x1A1A14)
     cr.restore()
 
 
@@ -269,7 +262,8 @@ def _panel(cr, face, seed, top, bottom):
     if face.get("heavy"):
         _legend_strip(cr, face, centres)
     for (kx, ky), label in zip(centres, names):
-        _scale(cr, kx, ky, legend)
+        # The scale over the knob's travel, 144 degrees either side of 12.
+        m.ticks(cr, kx, ky, 26.0, 31.0, 29.0, 144, legend, 1.3, 0.9)
         m.text(cr, label, kx, ky + 37, 10.5, legend if not face.get("heavy") else 0xF2F2F2,
                spacing=0.09)
 
@@ -307,17 +301,6 @@ def _legend_strip(cr, face, centres):
         m.bevel(cr, tab, 0.6, 0.25, 0.5)
 
 
-def _scale(cr, cx, cy, colour):
-    """Eleven ticks round a knob seat over the knob's travel, 144 degrees either side of 12."""
-    for i in range(11):
-        a = math.radians(-144 + 28.8 * i)
-        r0 = 26.0
-        r1 = 31.0 if i % 5 == 0 else 29.0
-        cr.move_to(cx + r0 * math.sin(a), cy - r0 * math.cos(a))
-        cr.line_to(cx + r1 * math.sin(a), cy - r1 * math.cos(a))
-    m.stroke(cr, colour, 1.3, 0.9)
-
-
 def _bottom_band(cr, face, bottom):
     """Below the panel: the covering again, with a piping line and two rubber feet."""
     cr.rectangle(30, bottom + 9, WIDTH - 60, 1.2)
@@ -338,16 +321,7 @@ def _corners(cr, face):
 
 def draw_with_knobs(cr, face, seed, cap_index):
     """The face with its knob caps in place (for pictures that show a whole amp)."""
-    import knobcaps
-
     draw(cr, face, seed)
-    cap = knobcaps.CAPS[cap_index]
-    size = knobcaps.AMP_SIZE
     for i, (kx, ky) in enumerate(knob_centres(face)):
-        m.soft_shadow(cr, lambda c, kx=kx, ky=ky: m.circle(c, kx, ky + 2, size / 2), 2.5, 0, 1, 0.5)
-        cr.save()
-        cr.translate(kx, ky)
-        cr.rotate(math.radians(-60 + 37 * ((i * 5) % 7)))
-        cr.translate(-size / 2, -size / 2)
-        knobcaps.draw(cr, cap, size)
-        cr.restore()
+        knobcaps.place(cr, knobcaps.CAPS[cap_index], kx, ky, knobcaps.AMP_SIZE,
+                       math.radians(-60 + 37 * ((i * 5) % 7)), 2, 2.5, 0.5)

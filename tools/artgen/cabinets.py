@@ -95,7 +95,6 @@ def _badge(cr, cab, cx, top, scale):
            alpha=0.9)
 
 
-FULL_RIG = dict(name="cabinetv1")
 _RIG_CAB = dict(CABINETS[2], label="4 x 12  STUDIO RIG")
 
 

@@ -2,6 +2,7 @@
 
 import cairo
 
+import knobcaps
 import materials as m
 
 BACKGROUND = 0x171E19  # the editor's background (ui/Palette.h)
@@ -113,8 +114,6 @@ def logo(cr, px, py, index):
 
 def _cap(cr, px, py, cx, cy, d, ring_scale, cap):
     """A live knob as the image-knob look draws it: shadow, dark seat disc, then the cap."""
-    import knobcaps
-
     e = d * ring_scale
     cr.save()
     cr.translate(px + cx, py + cy)

@@ -61,6 +61,18 @@ def draw(cr, cap, size):
         _knurl(cr, cap, r)
 
 
+def place(cr, cap, cx, cy, size, angle, drop, blur, alpha):
+    """The cap drawn size across, centred on (cx, cy) and turned by angle, over a soft shadow
+    dropped by drop (the pictures that show a whole amp or pedal with its knobs)."""
+    m.soft_shadow(cr, lambda c: m.circle(c, cx, cy + drop, size / 2), blur, 0, 1, alpha)
+    cr.save()
+    cr.translate(cx, cy)
+    cr.rotate(angle)
+    cr.translate(-size / 2, -size / 2)
+    draw(cr, cap, size)
+    cr.restore()
+
+
 def _ring_shade(cr, radius, colour, depth=0.35):
     """A disc lit evenly all round: brighter towards its rim, darker in the middle."""
     m.circle(cr, 0, 0, radius)
@@ -69,16 +81,19 @@ def _ring_shade(cr, radius, colour, depth=0.35):
                                                (1, m.shade(colour, -depth))]))
 
 
+def _spokes(cr, inner, outer, count, phase=0.0):
+    """count radial lines from inner to outer radius, the first phase of a step past 12."""
+    for i in range(count):
+        a = 2 * math.pi * (i + phase) / count
+        cr.move_to(inner * math.sin(a), -inner * math.cos(a))
+        cr.line_to(outer * math.sin(a), -outer * math.cos(a))
+
+
 def _flutes(cr, radius, inner, count, alpha):
-    for i in range(count):
-        a = 2 * math.pi * i / count
-        cr.move_to(inner * math.sin(a), -inner * math.cos(a))
-        cr.line_to(radius * math.sin(a), -radius * math.cos(a))
+    """Dark grooves with a lit ridge between each two."""
+    _spokes(cr, inner, radius, count)
     m.stroke(cr, 0x000000, 0.5, alpha)
-    for i in range(count):
-        a = 2 * math.pi * (i + 0.5) / count
-        cr.move_to(inner * math.sin(a), -inner * math.cos(a))
-        cr.line_to(radius * math.sin(a), -radius * math.cos(a))
+    _spokes(cr, inner, radius, count, 0.5)
     m.stroke(cr, 0xFFFFFF, 0.4, alpha * 0.6)
 
 
@@ -122,10 +137,7 @@ def _dome(cr, cap, r):
                                           (0.85, m.shade(cap["body"], -0.35)),
                                           (0.95, m.shade(cap["body"], 0.2)),
                                           (1, m.shade(cap["body"], -0.5))]))
-    for i in range(48):
-        a = 2 * math.pi * i / 48
-        cr.move_to(r * 0.86 * math.sin(a), -r * 0.86 * math.cos(a))
-        cr.line_to((r - 0.6) * math.sin(a), -(r - 0.6) * math.cos(a))
+    _spokes(cr, r * 0.86, r - 0.6, 48)
     m.stroke(cr, 0x000000, 0.45, 0.35)
     m.circle(cr, 0, 0, r * 0.5)
     m.fill(cr, m.shade(cap["top"], -0.2))
@@ -155,21 +167,14 @@ def _knurl(cr, cap, r):
 
 def _bell(cr, cap, r):
     _ring_shade(cr, r - 0.3, cap["skirt"], 0.35)
-    for i in range(30):
-        a = 2 * math.pi * i / 30
-        cr.move_to(r * 0.72 * math.sin(a), -r * 0.72 * math.cos(a))
-        cr.line_to((r - 0.8) * math.sin(a), -(r - 0.8) * math.cos(a))
+    _spokes(cr, r * 0.72, r - 0.8, 30)
     m.stroke(cr, 0x000000, 0.6, 0.4)
     m.circle(cr, 0, 0, r * 0.74)
     m.fill(cr, m.radial(0, 0, r * 0.3, 0, 0, r * 0.74, [(0, m.shade(cap["body"], 0.25)),
                                                        (0.8, cap["body"]),
                                                        (1, m.shade(cap["body"], -0.45))]))
     _top_sheen(cr, r * 0.48, cap["top"], rings=4)
-    cr.move_to(0, -r + 0.8)
-    cr.line_to(0, -r * 0.3)
-    cr.set_line_cap(1)
-    m.stroke(cr, cap["pointer"], 2.0)
-    cr.set_line_cap(0)
+    _pointer_line(cr, cap, r - 0.8, r * 0.3, 2.0)
 
 
 def _chicken(cr, cap, r):

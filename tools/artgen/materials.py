@@ -61,19 +61,21 @@ def circle(cr, cx, cy, r):
     cr.close_path()
 
 
+def _with_stops(gradient, stops):
+    """Adds stops (offset, 0xRRGGBB[, alpha]) to a cairo gradient."""
+    for stop in stops:
+        gradient.add_color_stop_rgba(stop[0], *rgb(stop[1], stop[2] if len(stop) > 2 else 1.0))
+    return gradient
+
+
 def linear(x0, y0, x1, y1, stops):
     """A linear gradient; stops are (offset, 0xRRGGBB[, alpha])."""
-    g = cairo.LinearGradient(x0, y0, x1, y1)
-    for stop in stops:
-        g.add_color_stop_rgba(stop[0], *rgb(stop[1], stop[2] if len(stop) > 2 else 1.0))
-    return g
+    return _with_stops(cairo.LinearGradient(x0, y0, x1, y1), stops)
 
 
 def radial(cx0, cy0, r0, cx1, cy1, r1, stops):
-    g = cairo.RadialGradient(cx0, cy0, r0, cx1, cy1, r1)
-    for stop in stops:
-        g.add_color_stop_rgba(stop[0], *rgb(stop[1], stop[2] if len(stop) > 2 else 1.0))
-    return g
+    """A radial gradient; stops as for linear."""
+    return _with_stops(cairo.RadialGradient(cx0, cy0, r0, cx1, cy1, r1), stops)
 
 
 def vertical(y0, y1, stops):
@@ -104,7 +106,7 @@ def stroke(cr, colour, width, alpha=1.0, keep=False):
 
 def bevel(cr, path, width=1.0, light=0.55, dark=0.5):
     """A light edge on top and a dark edge below, drawn inside a closed path."""
-    x0, y0, x1, y1 = _path_extents(path)
+    x0, y0, x1, y1 = path_extents(path)
     cr.save()
     path(cr)
     cr.clip()
@@ -116,7 +118,8 @@ def bevel(cr, path, width=1.0, light=0.55, dark=0.5):
     cr.restore()
 
 
-def _path_extents(path):
+def path_extents(path):
+    """The user-space bounding box (x0, y0, x1, y1) of what path draws."""
     surface = cairo.ImageSurface(cairo.FORMAT_A8, 1, 1)
     cr = cairo.Context(surface)
     path(cr)
@@ -164,16 +167,20 @@ def _tile_surface(rgba):
     return surface
 
 
-def _shade_tile(height, strength, levels=6):
-    """Light a height field from above-left: white where it faces the light, black away."""
+def _relief_tile(value, levels, strength):
+    """A tile from a relief value per pixel: quantised to levels steps, white where it is
+    positive and black where negative, as opaque as strength times its size."""
+    value = np.round(value * levels) / levels
+    rgba = np.zeros(value.shape + (4,))
+    rgba[..., :3] = (value > 0)[..., None] * 1.0
+    rgba[..., 3] = np.clip(np.abs(value), 0, 1) * strength
+    return _tile_surface(rgba)
+
+
+def _lit(height):
+    """Light a height field from above-left: positive where it faces the light, negative away."""
     gy, gx = np.gradient(height)
-    light = -(gx * 0.55 + gy * 0.85)
-    light = _normalise(light)
-    light = np.round(light * levels) / levels
-    rgba = np.zeros(height.shape + (4,))
-    rgba[..., :3] = (light > 0)[..., None] * 1.0
-    rgba[..., 3] = np.abs(light) * strength
-    return rgba
+    return _normalise(-(gx * 0.55 + gy * 0.85))
 
 
 def pebble_tile(seed, size=96, grain=1.6, strength=0.22):
@@ -181,7 +188,7 @@ def pebble_tile(seed, size=96, grain=1.6, strength=0.22):
     r = _rng(seed)
     height = _periodic_blur(r.standard_normal((size, size)), grain, grain)
     height += 0.5 * _periodic_blur(r.standard_normal((size, size)), grain * 3, grain * 3)
-    return _tile_surface(_shade_tile(height, strength))
+    return _relief_tile(_lit(height), 6, strength)
 
 
 def weave_tile(seed, thread=3, strength=0.30, size=192):
@@ -201,11 +208,7 @@ def weave_tile(seed, thread=3, strength=0.30, size=192):
     value = np.where(over, 0.15 + 0.55 * ridge_h + 0.22 * rows[ty % n],
                      -0.15 + 0.55 * ridge_v + 0.10 * cols[tx % n])
     value = value - 0.35
-    value = np.round(value * 6) / 6
-    rgba = np.zeros((size, size, 4))
-    rgba[..., :3] = (value > 0)[..., None] * 1.0
-    rgba[..., 3] = np.clip(np.abs(value), 0, 1) * strength
-    return _tile_surface(rgba)
+    return _relief_tile(value, 6, strength)
 
 
 def basket_tile(seed, cell=8, strength=0.35, size=96):
@@ -223,11 +226,7 @@ def basket_tile(seed, cell=8, strength=0.35, size=96):
     edge = np.minimum(np.minimum(yy % cell, cell - 1 - yy % cell),
                       np.minimum(xx % cell, cell - 1 - xx % cell))
     value -= (edge == 0) * 0.4
-    value = np.round(value * 6) / 6
-    rgba = np.zeros((size, size, 4))
-    rgba[..., :3] = (value > 0)[..., None] * 1.0
-    rgba[..., 3] = np.clip(np.abs(value), 0, 1) * strength
-    return _tile_surface(rgba)
+    return _relief_tile(value, 6, strength)
 
 
 def brushed_tile(seed, width=256, height=128, strength=0.12):
@@ -235,12 +234,7 @@ def brushed_tile(seed, width=256, height=128, strength=0.12):
     r = _rng(seed)
     field = _periodic_blur(r.standard_normal((height, width)), 60.0, 0.35)
     field += 0.35 * _periodic_blur(r.standard_normal((height, width)), 14.0, 0.25)
-    field = _normalise(field)
-    field = np.round(field * 5) / 5
-    rgba = np.zeros((height, width, 4))
-    rgba[..., :3] = (field > 0)[..., None] * 1.0
-    rgba[..., 3] = np.abs(field) * strength
-    return _tile_surface(rgba)
+    return _relief_tile(_normalise(field), 5, strength)
 
 
 def paint_tile(cr, tile, alpha=1.0):
@@ -260,9 +254,8 @@ def textured(cr, path, base, tile, alpha=1.0, light=None):
     cr.save()
     path(cr)
     cr.clip()
-    fill_source = base
     cr.rectangle(-10000, -10000, 20000, 20000)
-    fill(cr, fill_source)
+    fill(cr, base)
     if tile is not None:
         paint_tile(cr, tile, alpha)
     if light is not None:
@@ -375,16 +368,21 @@ def jewel(cr, cx, cy, r, colour, lit=True):
     fill(cr, (1, 1, 1, 0.85 if lit else 0.35))
 
 
+def _hexagon(cr, r, turn=0.0):
+    """A nut's outline round the origin: corners at radius r, the first turn from 3 o'clock."""
+    cr.new_path()
+    for i in range(6):
+        a = i * math.pi / 3 + turn
+        cr.line_to(r * math.cos(a), r * math.sin(a))
+    cr.close_path()
+
+
 def jack(cr, cx, cy, r):
     """A chrome jack socket nut with its hole."""
     soft_shadow(cr, lambda c: circle(c, cx, cy, r), 1.2, 0.3, 1.0, 0.6)
     cr.save()
     cr.translate(cx, cy)
-    cr.new_path()
-    for i in range(6):
-        a = i * math.pi / 3 + math.pi / 6
-        cr.line_to(r * math.cos(a), r * math.sin(a))
-    cr.close_path()
+    _hexagon(cr, r, math.pi / 6)
     fill(cr, linear(-r, -r, r, r, [(0, 0xF4F6F5), (0.5, 0xA6ACAC), (1, 0x4A5050)]))
     circle(cr, 0, 0, r * 0.62)
     fill(cr, linear(0, -r, 0, r, [(0, 0x5A6060), (1, 0xE0E4E2)]))
@@ -393,7 +391,7 @@ def jack(cr, cx, cy, r):
     cr.restore()
 
 
-def toggle_switch(cr, cx, cy, size, up=True, plate=None):
+def toggle_switch(cr, cx, cy, size, up=True):
     """A bat-handle toggle switch seen from the front."""
     r = size * 0.5
     soft_shadow(cr, lambda c: circle(c, cx, cy, r), 1.5, 0.4, 1.2, 0.6)
@@ -486,6 +484,34 @@ def text_width(cr, s, size, family=CONDENSED, bold=True, spacing=0.0):
     return w
 
 
+def ticks(cr, cx, cy, inner, major, minor, sweep, colour, width, alpha):
+    """A knob's scale: eleven ticks from inner out to major (every fifth) or minor radius,
+    spread over sweep degrees either side of 12 o'clock round (cx, cy)."""
+    step = sweep / 5.0
+    for i in range(11):
+        a = math.radians(-sweep + step * i)
+        r1 = major if i % 5 == 0 else minor
+        cr.move_to(cx + inner * math.sin(a), cy - inner * math.cos(a))
+        cr.line_to(cx + r1 * math.sin(a), cy - r1 * math.cos(a))
+    stroke(cr, colour, width, alpha)
+
+
+def ribs(cr, path, x, w, top, bottom, thickness, pitch, shadow):
+    """Ribbed rubber inside path: from top while above bottom, every pitch, a lit strip of
+    thickness over a dark one, across x to x + w."""
+    cr.save()
+    path(cr)
+    cr.clip()
+    y = top
+    while y < bottom:
+        cr.rectangle(x, y, w, thickness)
+        fill(cr, (1, 1, 1, 0.07))
+        cr.rectangle(x, y + thickness, w, thickness)
+        fill(cr, (0, 0, 0, shadow))
+        y += pitch
+    cr.restore()
+
+
 def side_walls(cr, path, x, y, w, h, depth, alpha):
     """Darkens the left and right ends of a covered box, where its sides turn away."""
     cr.save()
@@ -530,11 +556,7 @@ def stomp_switch(cr, cx, cy, r):
     soft_shadow(cr, lambda c: circle(c, cx, cy, r * 0.94), r * 0.16, r * 0.04, r * 0.16, 0.6)
     cr.save()
     cr.translate(cx, cy)
-    cr.new_path()
-    for i in range(6):
-        a = i * math.pi / 3
-        cr.line_to(r * math.cos(a), r * math.sin(a))
-    cr.close_path()
+    _hexagon(cr, r)
     fill(cr, linear(-r, -r, r, r, [(0, 0xF5F7F6), (0.5, 0x9EA4A4), (1, 0x3E4444)]))
     circle(cr, 0, 0, r * 0.78)
     fill(cr, linear(0, -r, 0, r, [(0, 0x4A5050), (1, 0xDADEDC)]))

@@ -44,7 +44,7 @@ def _metal(colour, x0, x1):
 
 def _mesh(cr, path, colour, step=1.6):
     """Grille mesh: a lit sphere or cylinder of fine crossing wires."""
-    x0, y0, x1, y1 = m._path_extents(path)
+    x0, y0, x1, y1 = m.path_extents(path)
     cr.save()
     path(cr)
     cr.clip()
@@ -74,7 +74,7 @@ def _cylinder(cr, x, y, w, h, colour, r=1.0):
     m.stroke(cr, 0x000000, 0.5, 0.55)
 
 
-def _connector(cr, mic, y, w):
+def _connector(cr, y, w):
     _cylinder(cr, CX - w / 2, y, w, 4.5, 0x9A9FA2, 1.0)
     cr.rectangle(CX - w / 2 + 1, y + 1.5, w - 2, 0.6)
     m.fill(cr, (0, 0, 0, 0.35))
@@ -91,7 +91,7 @@ def _ball(cr, mic):
     cr.line_to(CX - 4.8, 70)
     cr.close_path()
     m.fill(cr, _metal(mic["body"], CX - 7.5, CX + 7.5))
-    _connector(cr, mic, 69.5, 9.6)
+    _connector(cr, 69.5, 9.6)
     _cylinder(cr, CX - 8.2, top + 2 * ry - 4, 16.4, 5.0, mic["band"], 1.5)
     _mesh(cr, lambda c: _ellipse(c, CX, top + ry, rx, ry), mic["grille"])
 
@@ -100,7 +100,7 @@ def _disc(cr, mic):
     rx, _ = mic["head"]
     cy = 6 + rx
     _cylinder(cr, CX - 3.2, cy + rx - 3, 6.4, 70 - (cy + rx - 3), mic["body"], 1.2)
-    _connector(cr, mic, 69.5, 8.0)
+    _connector(cr, 69.5, 8.0)
     m.circle(cr, CX, cy, rx + 1.2)
     m.fill(cr, _metal(mic["band"], CX - rx, CX + rx))
     _mesh(cr, lambda c: m.circle(c, CX, cy, rx - 1.2), mic["grille"], 1.4)
@@ -113,7 +113,7 @@ def _long(cr, mic):
     rx, ry = mic["head"]
     top = 3.0
     _cylinder(cr, CX - 7.2, top + ry * 1.6, 14.4, 70 - (top + ry * 1.6), mic["body"], 2.0)
-    _connector(cr, mic, 69.5, 9.6)
+    _connector(cr, 69.5, 9.6)
     head = lambda c: m.rounded_rect(c, CX - rx, top, 2 * rx, ry * 1.75, rx * 0.8)
     _mesh(cr, head, mic["grille"], 1.3)
     for i in range(7):
@@ -126,7 +126,7 @@ def _pencil(cr, mic):
     rx, ry = mic["head"]
     top = 3.0
     _cylinder(cr, CX - rx, top + ry, 2 * rx, 70 - (top + ry), mic["body"], 1.0)
-    _connector(cr, mic, 69.5, 2 * rx)
+    _connector(cr, 69.5, 2 * rx)
     _mesh(cr, lambda c: m.rounded_rect(c, CX - rx, top, 2 * rx, ry + 1, 2.2), mic["grille"], 1.1)
     cr.rectangle(CX - rx, top + ry + 1, 2 * rx, 1.6)
     m.fill(cr, mic["band"])
@@ -138,7 +138,7 @@ def _box(cr, mic):
     rx, ry = mic["head"]
     top = 2.5
     _cylinder(cr, CX - 9.5, top + 30, 19, 70 - (top + 30), mic["body"], 3.0)
-    _connector(cr, mic, 69.5, 9.0)
+    _connector(cr, 69.5, 9.0)
     head = lambda c: m.rounded_rect(c, CX - rx, top, 2 * rx, 2 * ry, 7)
     m.rounded_rect(cr, CX - rx - 1, top - 0.5, 2 * rx + 2, 2 * ry + 1.5, 7.5)
     m.fill(cr, _metal(mic["band"], CX - rx, CX + rx))
@@ -153,7 +153,7 @@ def _tip(cr, mic):
     rx, ry = mic["head"]
     top = 3.0
     _cylinder(cr, CX - rx, top + ry * 1.6, 2 * rx, 70 - (top + ry * 1.6), mic["body"], 1.0)
-    _connector(cr, mic, 69.5, 2 * rx)
+    _connector(cr, 69.5, 2 * rx)
     _mesh(cr, lambda c: m.circle(c, CX, top + ry, rx + 0.6), mic["grille"], 1.1)
     cr.rectangle(CX - rx, top + ry * 1.6, 2 * rx, 1.4)
     m.fill(cr, mic["band"])
@@ -172,7 +172,7 @@ def _bottle(cr, mic):
     cr.curve_to(CX - 6, 68, CX - 8.5, 66, CX - 8.5, 62)
     cr.close_path()
     m.fill(cr, _metal(mic["body"], CX - rx, CX + rx))
-    _connector(cr, mic, 69.5, 10.0)
+    _connector(cr, 69.5, 10.0)
     cr.rectangle(CX - 8, 50, 16, 1.2)
     m.fill(cr, mic["band"])
     _mesh(cr, lambda c: _ellipse(c, CX, top + ry, rx, ry), mic["grille"], 1.3)
@@ -191,7 +191,7 @@ def _lozenge(cr, mic):
     cr.line_to(CX + rx + 4, top + ry)
     m.stroke(cr, 0x55595C, 2.4)
     _cylinder(cr, CX - 3, top + 2 * ry + 8, 6, 70 - (top + 2 * ry + 8), mic["body"], 1.0)
-    _connector(cr, mic, 69.5, 7.0)
+    _connector(cr, 69.5, 7.0)
     head = lambda c: m.rounded_rect(c, CX - rx, top, 2 * rx, 2 * ry, rx)
     m.rounded_rect(cr, CX - rx - 1, top - 1, 2 * rx + 2, 2 * ry + 2, rx + 1)
     m.fill(cr, _metal(mic["band"], CX - rx, CX + rx))
@@ -207,7 +207,7 @@ def _ribbon(cr, mic):
     rx, ry = mic["head"]
     top = 2.0
     _cylinder(cr, CX - rx, top, 2 * rx, 68, mic["body"], rx * 0.9)
-    _connector(cr, mic, 69.5, 2 * rx - 2)
+    _connector(cr, 69.5, 2 * rx - 2)
     head = lambda c: m.rounded_rect(c, CX - rx + 2, top + 3, 2 * rx - 4, 2 * ry, rx * 0.7)
     _mesh(cr, head, mic["grille"], 1.2)
     for i in range(9):

@@ -9,6 +9,7 @@ footswitch is drawn.
 
 import math
 
+import knobcaps
 import materials as m
 
 WIDTH, HEIGHT = 145, 242
@@ -43,46 +44,49 @@ HOUSE = dict(name="pedalv1", title="STUDIO", mark="DRIVE", knobs=(0.293, 0.71), 
              lamp=0.679, switch=0.808, paint=0x1E2621, flake=0.14, ink=0xB6E8CF, plate=0x101512,
              plate_ink=0xB6E8CF, font=m.GEOMETRIC, sub="HOUSE OVERDRIVE")
 
+# The status lamp's hole, a little wider than the lamp the editor draws in it.
+LAMP_RADIUS = 1.08 * 0.034 * WIDTH
+
 
 def knob_size(pedal):
     return {1: 48, 2: 44, 3: 38}[len(pedal["knobs"])]
 
 
+def seat_radius(pedal):
+    return 0.44 * knob_size(pedal)
+
+
 def marks(pedal):
-    s = knob_size(pedal)
-    out = [("knob", x * WIDTH, pedal["y"] * HEIGHT, 0.44 * s) for x in pedal["knobs"]]
-    out.append(("lamp", WIDTH / 2, pedal["lamp"] * HEIGHT, 1.08 * 0.034 * WIDTH))
+    r = seat_radius(pedal)
+    out = [("knob", x * WIDTH, pedal["y"] * HEIGHT, r) for x in pedal["knobs"]]
+    out.append(("lamp", WIDTH / 2, pedal["lamp"] * HEIGHT, LAMP_RADIUS))
     out.append(("switch", WIDTH / 2, pedal["switch"] * HEIGHT, 25))
     return out
 
 
 def draw_with_knobs(cr, pedal, seed):
     """The pedal with its knob caps in place (for the general picture of a pedal)."""
-    import knobcaps
-
     draw(cr, pedal, seed)
     d = 0.88 * knob_size(pedal)
     for i, x in enumerate(pedal["knobs"]):
-        cx, cy = x * WIDTH, pedal["y"] * HEIGHT
-        m.soft_shadow(cr, lambda c, cx=cx, cy=cy: m.circle(c, cx, cy + 1.5, d / 2), 2.0, 0, 1, 0.55)
-        cr.save()
-        cr.translate(cx, cy)
-        cr.rotate(0.9 - 1.6 * i)
-        cr.translate(-d / 2, -d / 2)
-        knobcaps.draw(cr, knobcaps.PEDAL_CAP, d)
-        cr.restore()
+        knobcaps.place(cr, knobcaps.PEDAL_CAP, x * WIDTH, pedal["y"] * HEIGHT, d, 0.9 - 1.6 * i,
+                       1.5, 2.0, 0.55)
+
+
+def _body(c):
+    """The enclosure's outline."""
+    m.rounded_rect(c, 1.5, 1.5, WIDTH - 3, HEIGHT - 3, 10)
 
 
 def draw(cr, pedal, seed):
-    body = lambda c: m.rounded_rect(c, 1.5, 1.5, WIDTH - 3, HEIGHT - 3, 10)
     paint = pedal["paint"]
-    m.textured(cr, body, m.vertical(0, HEIGHT, [(0, m.shade(paint, 0.18)), (0.5, paint),
+    m.textured(cr, _body, m.vertical(0, HEIGHT, [(0, m.shade(paint, 0.18)), (0.5, paint),
                                                (1, m.shade(paint, -0.22))]),
                m.pebble_tile(seed, size=64, grain=0.8, strength=pedal["flake"]))
     # Cast enclosure: rounded side walls, darker at the far left and right.
-    m.side_walls(cr, body, 0, 0, WIDTH, HEIGHT, 9, 0.35)
-    m.bevel(cr, body, 1.6, 0.55, 0.6)
-    body(cr)
+    m.side_walls(cr, _body, 0, 0, WIDTH, HEIGHT, 9, 0.35)
+    m.bevel(cr, _body, 1.6, 0.55, 0.6)
+    _body(cr)
     m.stroke(cr, 0x000000, 0.8, 0.7)
     _jacks(cr)
     for sx, sy in ((9, 9), (WIDTH - 9, 9), (9, HEIGHT - 9), (WIDTH - 9, HEIGHT - 9)):
@@ -91,9 +95,8 @@ def draw(cr, pedal, seed):
         _sun(cr, pedal)
     if pedal.get("orbit"):
         _orbits(cr, pedal)
-    s = knob_size(pedal)
     for x in pedal["knobs"]:
-        _seat(cr, x * WIDTH, pedal["y"] * HEIGHT, 0.44 * s, pedal)
+        _seat(cr, x * WIDTH, pedal["y"] * HEIGHT, seat_radius(pedal), pedal)
     _name(cr, pedal)
     _lamp_seat(cr, WIDTH / 2, pedal["lamp"] * HEIGHT, pedal)
     m.stomp_switch(cr, WIDTH / 2, pedal["switch"] * HEIGHT, 16)
@@ -115,18 +118,12 @@ def _seat(cr, cx, cy, r, pedal):
                                            (1, m.shade(pedal["paint"], -0.15))]))
     m.circle(cr, cx, cy, r + 2.5)
     m.stroke(cr, 0x000000, 0.6, 0.45)
-    for i in range(11):
-        a = math.radians(-144 + 28.8 * i)
-        r0, r1 = r + 4.0, r + (6.5 if i % 5 == 0 else 5.5)
-        cr.move_to(cx + r0 * math.sin(a), cy - r0 * math.cos(a))
-        cr.line_to(cx + r1 * math.sin(a), cy - r1 * math.cos(a))
-    m.stroke(cr, ink, 0.9, 0.8)
+    m.ticks(cr, cx, cy, r + 4.0, r + 6.5, r + 5.5, 144, ink, 0.9, 0.8)
 
 
 def _name(cr, pedal):
     """The pedal's name on a printed plate between the knobs and the lamp."""
-    s = knob_size(pedal)
-    top = pedal["y"] * HEIGHT + 0.44 * s + 10
+    top = pedal["y"] * HEIGHT + seat_radius(pedal) + 10
     bottom = pedal["lamp"] * HEIGHT - 12
     x, w = 14, WIDTH - 28
     h = bottom - top
@@ -169,23 +166,13 @@ def _tread(cr, x, y, w, h):
     m.soft_shadow(cr, pad, 1.2, 0, 1.0, 0.55)
     pad(cr)
     m.fill(cr, m.vertical(y, y + h, [(0, 0x26282A), (1, 0x121314)]))
-    cr.save()
-    pad(cr)
-    cr.clip()
-    ry = y + 3
-    while ry < y + h:
-        cr.rectangle(x, ry, w, 1.1)
-        m.fill(cr, (1, 1, 1, 0.07))
-        cr.rectangle(x, ry + 1.1, w, 1.1)
-        m.fill(cr, (0, 0, 0, 0.4))
-        ry += 4.0
-    cr.restore()
+    m.ribs(cr, pad, x, w, y + 3, y + h, 1.1, 4.0, 0.4)
     m.bevel(cr, pad, 0.8, 0.2, 0.6)
 
 
 def _lamp_seat(cr, cx, cy, pedal):
     """The hole and chrome ring the editor's status lamp sits in."""
-    r = 1.08 * 0.034 * WIDTH
+    r = LAMP_RADIUS
     m.circle(cr, cx, cy, r + 1.6)
     m.fill(cr, m.linear(cx - r, cy - r, cx + r, cy + r, [(0, 0xE6EAE8), (1, 0x4A5050)]))
     m.circle(cr, cx, cy, r + 0.3)
@@ -198,7 +185,7 @@ def _sun(cr, pedal):
     """Rays behind the name plate."""
     cx, cy = WIDTH / 2, (pedal["y"] * HEIGHT + pedal["lamp"] * HEIGHT) / 2 + 4
     cr.save()
-    m.rounded_rect(cr, 1.5, 1.5, WIDTH - 3, HEIGHT - 3, 10)
+    _body(cr)
     cr.clip()
     for i in range(18):
         a0 = 2 * math.pi * i / 18
@@ -215,7 +202,7 @@ def _orbits(cr, pedal):
     """Thin elliptical orbits round the name plate."""
     cx, cy = WIDTH / 2, (pedal["y"] * HEIGHT + pedal["lamp"] * HEIGHT) / 2 + 6
     cr.save()
-    m.rounded_rect(cr, 1.5, 1.5, WIDTH - 3, HEIGHT - 3, 10)
+    _body(cr)
     cr.clip()
     for i, (rx, ry, rot) in enumerate(((66, 22, -0.35), (70, 28, 0.3), (60, 40, 0.0))):
         cr.save()

@@ -64,12 +64,7 @@ def _seat(cr, cx, cy, pedal):
                                            (1, m.shade(pedal["body"], -0.1))]))
     m.circle(cr, cx, cy, r)
     m.stroke(cr, 0x000000, 0.8, 0.45)
-    for i in range(11):
-        a = math.radians(-135 + 27 * i)
-        r0, r1 = r + 1.5, r + (5 if i % 5 == 0 else 3.5)
-        cr.move_to(cx + r0 * math.sin(a), cy - r0 * math.cos(a))
-        cr.line_to(cx + r1 * math.sin(a), cy - r1 * math.cos(a))
-    m.stroke(cr, pedal["ink"], 1.1, 0.75)
+    m.ticks(cr, cx, cy, r + 1.5, r + 5, r + 3.5, 135, pedal["ink"], 1.1, 0.75)
 
 
 def _bezel(cr, cx, cy):
@@ -103,17 +98,7 @@ def _bar_switch(cr, pedal):
     pad = lambda c: m.rounded_rect(c, x + 6, y + 6, w - 12, h - 12, 6)
     pad(cr)
     m.fill(cr, m.vertical(y, y + h, [(0, 0x2A2C2E), (1, 0x121314)]))
-    cr.save()
-    pad(cr)
-    cr.clip()
-    ry = y + 9
-    while ry < y + h - 6:
-        cr.rectangle(x + 6, ry, w - 12, 1.4)
-        m.fill(cr, (1, 1, 1, 0.07))
-        cr.rectangle(x + 6, ry + 1.4, w - 12, 1.4)
-        m.fill(cr, (0, 0, 0, 0.45))
-        ry += 5
-    cr.restore()
+    m.ribs(cr, pad, x + 6, w - 12, y + 9, y + h - 6, 1.4, 5, 0.45)
     m.bevel(cr, frame, 1.0, 0.6, 0.5)
     m.bevel(cr, pad, 1.0, 0.15, 0.6)
 
