@@ -98,15 +98,16 @@ bool readBoundedFile (const juce::File& file, std::size_t maxBytes, juce::Memory
                                                                        : " is not a regular file.");
         return false;
     }
-    if (static_cast<unsigned long long> (in.statedSize()) > maxBytes)
+    const auto tooLarge = [&]
     {
         error = "The file " + quoted (file) + " is larger than " + juce::String ((juce::int64) maxBytes)
                 + " bytes.";
         return false;
-    }
+    };
+    if (static_cast<unsigned long long> (in.statedSize()) > maxBytes)
+        return tooLarge();
 
     juce::MemoryBlock bytes;
-    std::size_t used = 0;
     char buffer[65536];
     for (;;)
     {
@@ -118,14 +119,9 @@ bool readBoundedFile (const juce::File& file, std::size_t maxBytes, juce::Memory
         }
         if (got == 0)
             break;
-        if (used + static_cast<std::size_t> (got) > maxBytes)
-        {
-            error = "The file " + quoted (file) + " is larger than " + juce::String ((juce::int64) maxBytes)
-                    + " bytes.";
-            return false;
-        }
+        if (bytes.getSize() + static_cast<std::size_t> (got) > maxBytes)
+            return tooLarge();
         bytes.append (buffer, static_cast<std::size_t> (got));
-        used += static_cast<std::size_t> (got);
     }
     data = std::move (bytes);
     return true;
