@@ -7,11 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-// What the harnesses share: turning fuzz bytes into text the way the bounded file reader does,
-// and stopping with a message when a reader broke one of its promises.
+// What the harnesses share: turning fuzz bytes into text, and stopping with a message when a
+// reader broke one of its promises.
 namespace svfuzz
 {
-// The bytes as text, or false when the bounded reader would refuse them (invalid UTF-8, NUL).
+// The bytes as text, or false when they hold a NUL or are not UTF-8 even by JUCE's laxer check.
+// Overlong forms, which the bounded file reader refuses, are let through on purpose: the bounded
+// parsers must refuse them on their own, since text reaches them from other places than files.
 inline bool asText (const uint8_t* data, size_t size, juce::String& text)
 {
     const auto* chars = reinterpret_cast<const char*> (data);

@@ -13,28 +13,69 @@ namespace fpAudio
 {
 namespace
 {
-// Owns a POSIX file descriptor.
-struct Descriptor
-{
-    explicit Descriptor (int f) noexcept
-        : fd (f)
-    {
-    }
-    ~Descriptor()
-    {
-        if (fd >= 0)
-            ::close (fd);
-    }
-    Descriptor (const Descriptor&) = delete;
-    Descriptor& operator= (const Descriptor&) = delete;
-    int fd;
-};
-
 juce::String quoted (const juce::File& file)
 {
     return "\"" + file.getFileName() + "\"";
 }
 } // namespace
+
+RegularFileReader::RegularFileReader (const juce::File& file)
+{
+    // O_NONBLOCK: opening a FIFO with no writer must not hang; it is refused just below.
+    fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+    {
+        result = errno == ENOENT ? Opened::missing : Opened::refused;
+        return;
+    }
+    struct stat info
+    {
+    };
+    if (::fstat (fd, &info) != 0 || !S_ISREG (info.st_mode))
+    {
+        result = Opened::notRegular;
+        return;
+    }
+    result = Opened::yes;
+    size = static_cast<juce::int64> (info.st_size);
+}
+
+RegularFileReader::~RegularFileReader()
+{
+    if (fd >= 0)
+        ::close (fd);
+}
+
+long long RegularFileReader::read (void* into, std::size_t count) noexcept
+{
+    if (result != Opened::yes)
+        return -1;
+    for (;;)
+    {
+        const auto got = ::read (fd, into, count);
+        if (got >= 0 || errno != EINTR)
+            return got;
+    }
+}
+
+bool RegularFileReader::readAt (juce::int64 offset, void* into, std::size_t count) const noexcept
+{
+    if (result != Opened::yes)
+        return false;
+    auto* out = static_cast<char*> (into);
+    while (count > 0)
+    {
+        const auto got = ::pread (fd, out, count, static_cast<off_t> (offset));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        out += got;
+        offset += got;
+        count -= static_cast<std::size_t> (got);
+    }
+    return true;
+}
 
 bool readBoundedFile (const juce::File& file, std::size_t maxBytes, juce::MemoryBlock& data,
                       juce::String& error)
@@ -48,52 +89,39 @@ bool readBoundedFile (const juce::File& file, std::size_t maxBytes, juce::Memory
         return false;
     }
 
-    // O_NONBLOCK: opening a FIFO with no writer must not hang; it is refused just below.
-    const Descriptor in (::open (path.toRawUTF8(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (in.fd < 0)
+    RegularFileReader in (file);
+    if (in.opened() != RegularFileReader::Opened::yes)
     {
-        error = (errno == ENOENT ? "The file " + quoted (file) + " does not exist."
-                                 : "The file " + quoted (file) + " cannot be opened.");
+        error = "The file " + quoted (file)
+                + (in.opened() == RegularFileReader::Opened::missing   ? " does not exist."
+                   : in.opened() == RegularFileReader::Opened::refused ? " cannot be opened."
+                                                                       : " is not a regular file.");
         return false;
     }
-    struct stat info
-    {
-    };
-    if (::fstat (in.fd, &info) != 0 || !S_ISREG (info.st_mode))
-    {
-        error = "The file " + quoted (file) + " is not a regular file.";
-        return false;
-    }
-    if (static_cast<unsigned long long> (info.st_size) > maxBytes)
+    const auto tooLarge = [&]
     {
         error = "The file " + quoted (file) + " is larger than " + juce::String ((juce::int64) maxBytes)
                 + " bytes.";
         return false;
-    }
+    };
+    if (static_cast<unsigned long long> (in.statedSize()) > maxBytes)
+        return tooLarge();
 
     juce::MemoryBlock bytes;
-    std::size_t used = 0;
     char buffer[65536];
     for (;;)
     {
-        const auto got = ::read (in.fd, buffer, sizeof (buffer));
+        const auto got = in.read (buffer, sizeof (buffer));
         if (got < 0)
         {
-            if (errno == EINTR)
-                continue;
             error = "The file " + quoted (file) + " cannot be read.";
             return false;
         }
         if (got == 0)
             break;
-        if (used + static_cast<std::size_t> (got) > maxBytes)
-        {
-            error = "The file " + quoted (file) + " is larger than " + juce::String ((juce::int64) maxBytes)
-                    + " bytes.";
-            return false;
-        }
+        if (bytes.getSize() + static_cast<std::size_t> (got) > maxBytes)
+            return tooLarge();
         bytes.append (buffer, static_cast<std::size_t> (got));
-        used += static_cast<std::size_t> (got);
     }
     data = std::move (bytes);
     return true;

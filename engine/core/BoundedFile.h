@@ -7,12 +7,51 @@
 namespace fpAudio
 {
 
+// A file a user or another program named, opened for reading without trusting what it is:
+// links are followed, but only a regular file is kept open (a device, FIFO, socket or folder is
+// refused, and opening never blocks, so a FIFO with no writer cannot hang it). The bounded
+// readers below and the streaming readers of large files both open files through it. Any thread.
+class RegularFileReader
+{
+public:
+    enum class Opened
+    {
+        yes,
+        missing,   // no such file
+        refused,   // it exists but cannot be opened
+        notRegular // a device, FIFO, socket or folder
+    };
+
+    explicit RegularFileReader (const juce::File& file);
+    ~RegularFileReader();
+    RegularFileReader (const RegularFileReader&) = delete;
+    RegularFileReader& operator= (const RegularFileReader&) = delete;
+
+    Opened opened() const noexcept { return result; }
+
+    // The size the file system gave when the file was opened (0 unless it was); a file may
+    // still grow or lie, so readers check what they actually read.
+    juce::int64 statedSize() const noexcept { return size; }
+
+    // Reads up to `count` bytes from where the previous read ended: the number read, 0 at the
+    // end of the file, or -1 on a read error.
+    long long read (void* into, std::size_t count) noexcept;
+
+    // Reads exactly `count` bytes at `offset` (the position of read() is not moved); false when
+    // they are not all there.
+    bool readAt (juce::int64 offset, void* into, std::size_t count) const noexcept;
+
+private:
+    int fd = -1;
+    Opened result = Opened::refused;
+    juce::int64 size = 0;
+};
+
 // Reads a whole file that a user or another program may have written, without trusting what the
-// file system says about it. Links are followed, but the target must be a regular file (a
-// device, FIFO, socket or folder is refused before anything is read, and opening never blocks);
-// at most maxBytes + 1 bytes are read, so a file that grows or lies about its size is still
-// refused once it passes the cap. On failure `data` is left empty and `error` holds one sentence
-// that names the file. Any thread.
+// file system says about it. The file is opened through RegularFileReader (so anything but a
+// regular file is refused before a byte is read); at most maxBytes + 1 bytes are read, so a file
+// that grows or lies about its size is still refused once it passes the cap. On failure `data`
+// is left empty and `error` holds one sentence that names the file. Any thread.
 bool readBoundedFile (const juce::File& file, std::size_t maxBytes, juce::MemoryBlock& data,
                       juce::String& error);
 

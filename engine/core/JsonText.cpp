@@ -221,17 +221,21 @@ private:
         return {};
     }
 
+    // Skips a run of decimal digits; how many there were.
+    int skipDigits() noexcept
+    {
+        const char* start = p;
+        while (p != end && isDigit (*p))
+            ++p;
+        return static_cast<int> (p - start);
+    }
+
     juce::String skipNumber()
     {
         const char* start = p;
         if (*p == '-')
             ++p;
-        int integerDigits = 0;
-        while (p != end && isDigit (*p))
-        {
-            ++p;
-            ++integerDigits;
-        }
+        const int integerDigits = skipDigits();
         if (integerDigits == 0)
             return failure ("a minus sign is not followed by a digit", start);
         if (integerDigits > maxIntegerDigits)
@@ -239,22 +243,15 @@ private:
         if (p != end && *p == '.')
         {
             ++p;
-            if (p == end || !isDigit (*p))
+            if (skipDigits() == 0)
                 return failure ("a decimal point is not followed by a digit", start);
-            while (p != end && isDigit (*p))
-                ++p;
         }
         if (p != end && (*p == 'e' || *p == 'E'))
         {
             ++p;
             if (p != end && (*p == '+' || *p == '-'))
                 ++p;
-            int exponentDigits = 0;
-            while (p != end && isDigit (*p))
-            {
-                ++p;
-                ++exponentDigits;
-            }
+            const int exponentDigits = skipDigits();
             if (exponentDigits == 0)
                 return failure ("an exponent has no digits", start);
             if (exponentDigits > maxExponentDigits)

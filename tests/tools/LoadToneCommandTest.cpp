@@ -81,13 +81,7 @@ TEST (LoadToneCommand, RenderThroughAToneRig)
 {
     svtoolTest::TempFolder folder;
     const auto take = folder.dir.getChildFile ("take.wav");
-    juce::ChildProcess digen;
-    ASSERT_TRUE (digen.start (juce::StringArray{ juce::String (SV_BINARY_DIR) + "/tools/svdigen", "--seconds",
-                                                 "4", "--seed", "3", take.getFullPathName() },
-                              juce::ChildProcess::wantStdErr));
-    digen.readAllProcessOutput();
-    ASSERT_TRUE (digen.waitForProcessToFinish (60000));
-    ASSERT_EQ (digen.getExitCode(), 0u);
+    ASSERT_TRUE (svtoolTest::writeDigenTake (take, { "--seconds", "4", "--seed", "3" }));
 
     const auto out = folder.dir.getChildFile ("out.wav");
     const auto run =

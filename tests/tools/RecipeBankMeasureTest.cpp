@@ -14,23 +14,8 @@ namespace
 juce::File makePerformance (const juce::File& dir)
 {
     const auto take = dir.getChildFile ("performance.wav");
-    juce::ChildProcess process;
-    const juce::StringArray command{ juce::String (SV_BINARY_DIR) + "/tools/svdigen",
-                                     "--kind",
-                                     "mixed",
-                                     "--seconds",
-                                     "12",
-                                     "--level",
-                                     "mf",
-                                     "--seed",
-                                     "4242",
-                                     "--pickup",
-                                     "bridge",
-                                     take.getFullPathName() };
-    EXPECT_TRUE (process.start (command, juce::ChildProcess::wantStdErr));
-    process.readAllProcessOutput();
-    process.waitForProcessToFinish (60000);
-    EXPECT_EQ (process.getExitCode(), 0u);
+    svtoolTest::writeDigenTake (take, { "--kind", "mixed", "--seconds", "12", "--level", "mf", "--seed",
+                                        "4242", "--pickup", "bridge" });
     return take;
 }
 

@@ -15,21 +15,7 @@ namespace
 juce::File makeTake (const juce::File& dir)
 {
     const auto take = dir.getChildFile ("take.wav");
-    juce::ChildProcess process;
-    const juce::StringArray command{ juce::String (SV_BINARY_DIR) + "/tools/svdigen",
-                                     "--kind",
-                                     "mixed",
-                                     "--level",
-                                     "f",
-                                     "--seconds",
-                                     "4",
-                                     "--seed",
-                                     "7",
-                                     take.getFullPathName() };
-    EXPECT_TRUE (process.start (command, juce::ChildProcess::wantStdErr));
-    process.readAllProcessOutput();
-    process.waitForProcessToFinish (60000);
-    EXPECT_EQ (process.getExitCode(), 0u);
+    svtoolTest::writeDigenTake (take, { "--kind", "mixed", "--level", "f", "--seconds", "4", "--seed", "7" });
     return take;
 }
 

@@ -43,6 +43,24 @@ void expectOneLineFailure (const Run& run, const juce::String& says, const juce:
     EXPECT_EQ (run.err.trimEnd().indexOfChar ('\n'), -1) << context << ": " << run.err;
 }
 
+bool writeDigenTake (const juce::File& take, const juce::StringArray& options)
+{
+    juce::StringArray command (juce::String (SV_BINARY_DIR) + "/tools/svdigen");
+    command.addArray (options);
+    command.add (take.getFullPathName());
+    juce::ChildProcess process;
+    if (!process.start (command, juce::ChildProcess::wantStdErr))
+    {
+        ADD_FAILURE() << "cannot start svdigen";
+        return false;
+    }
+    const auto err = process.readAllProcessOutput();
+    const bool finished = process.waitForProcessToFinish (60000);
+    EXPECT_TRUE (finished) << "svdigen did not finish";
+    EXPECT_EQ (process.getExitCode(), 0u) << err;
+    return finished && process.getExitCode() == 0;
+}
+
 void writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate)
 {
     file.deleteFile();

@@ -28,6 +28,10 @@ struct TempFolder
     ~TempFolder() { dir.deleteRecursively(); }
 };
 
+// Writes a generated guitar DI take with the svdigen command (the options, then the file).
+// Reports a failure to start, to finish within a minute or to succeed; true when it succeeded.
+bool writeDigenTake (const juce::File& take, const juce::StringArray& options);
+
 // Writes the buffer as a 32-bit float WAV file.
 void writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate);
 } // namespace svtoolTest

@@ -1,5 +1,7 @@
 #include "tools/svtool/AudioFiles.h"
 
+#include "engine/core/BoundedFile.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <algorithm>
@@ -186,35 +188,6 @@ float sampleAt (const uint8_t* p, const WavLayout& layout) noexcept
             return float (double (int32_t (u32 (p))) / 2147483648.0);
     }
 }
-
-// A regular file opened for reading, with its size.
-struct InputFile
-{
-    int fd = -1;
-    juce::int64 size = 0;
-    ~InputFile()
-    {
-        if (fd >= 0)
-            ::close (fd);
-    }
-
-    bool readAt (juce::int64 offset, void* into, std::size_t count) const
-    {
-        auto* out = static_cast<char*> (into);
-        while (count > 0)
-        {
-            const auto got = ::pread (fd, out, count, static_cast<off_t> (offset));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                return false;
-            out += got;
-            offset += got;
-            count -= static_cast<std::size_t> (got);
-        }
-        return true;
-    }
-};
 } // namespace
 
 bool decodeWav (const ByteSource& source, juce::int64 size, const juce::String& name, AudioFile& result,
@@ -280,23 +253,24 @@ bool decodeWavBytes (const void* data, std::size_t size, const juce::String& nam
 
 namespace
 {
-// Opens a regular file (links followed) for reading; the reason on failure.
-juce::String openRegularFile (const juce::File& file, InputFile& in)
+// Why a file was not opened for reading, or an empty string when it was.
+juce::String whyNotOpened (const fpAudio::RegularFileReader& in)
 {
-    // O_NONBLOCK: a FIFO with no writer must not hang the open; it is refused below.
-    in.fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (in.fd < 0)
-        return errno == ENOENT ? "no such file" : "it cannot be opened";
-    struct stat info
+    switch (in.opened())
     {
-    };
-    if (::fstat (in.fd, &info) != 0 || !S_ISREG (info.st_mode))
-        return "it is not a regular file";
-    in.size = static_cast<juce::int64> (info.st_size);
-    return {};
+        case fpAudio::RegularFileReader::Opened::yes:
+            return {};
+        case fpAudio::RegularFileReader::Opened::missing:
+            return "no such file";
+        case fpAudio::RegularFileReader::Opened::refused:
+            return "it cannot be opened";
+        case fpAudio::RegularFileReader::Opened::notRegular:
+            break;
+    }
+    return "it is not a regular file";
 }
 
-ByteSource sourceOf (const InputFile& in)
+ByteSource sourceOf (const fpAudio::RegularFileReader& in)
 {
     return [&in] (juce::int64 offset, void* into, std::size_t count)
     { return in.readAt (offset, into, count); };
@@ -305,14 +279,13 @@ ByteSource sourceOf (const InputFile& in)
 
 bool readAudioFile (const juce::String& path, AudioFile& result, juce::String& error)
 {
-    InputFile in;
-    if (auto why = openRegularFile (juce::File::getCurrentWorkingDirectory().getChildFile (path), in);
-        why.isNotEmpty())
+    const fpAudio::RegularFileReader in (juce::File::getCurrentWorkingDirectory().getChildFile (path));
+    if (auto why = whyNotOpened (in); why.isNotEmpty())
     {
         error = "Cannot read " + path + ": " + why + ".";
         return false;
     }
-    return decodeWav (sourceOf (in), in.size, path, result, error);
+    return decodeWav (sourceOf (in), in.statedSize(), path, result, error);
 }
 
 bool writeOutputFile (const juce::String& path,
@@ -439,10 +412,10 @@ bool writeWavFile (const juce::String& path, const juce::AudioBuffer<float>& aud
             }
         } // the writer completes the header and closes the file here
         // The writer cannot report a failed final flush (a full disk): check what reached the file.
-        InputFile written;
+        const fpAudio::RegularFileReader written (temporary);
         WavLayout layout;
-        if (openRegularFile (temporary, written).isNotEmpty()
-            || readLayout (sourceOf (written), written.size, layout).isNotEmpty()
+        if (written.opened() != fpAudio::RegularFileReader::Opened::yes
+            || readLayout (sourceOf (written), written.statedSize(), layout).isNotEmpty()
             || layout.frames != audio.getNumSamples() || layout.channels != audio.getNumChannels())
         {
             why = "Cannot write " + path + ": the file written is incomplete (is the disk full?).";
