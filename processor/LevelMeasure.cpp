@@ -36,6 +36,65 @@ float levelCeilingDb (const juce::String& referenceId)
     return -27.0f;
 }
 
+PostStageReading readPostStage (Engine& engine, const juce::AudioBuffer<float>& take, const Settings& s,
+                                const CorrectionCurves& curves, bool applyMatch, double rate, int blockSize)
+{
+    const int length = take.getNumSamples();
+    const int start = (int) (rate * 0.5);
+    const int window = std::max (1, (int) (rate * 0.3));
+    std::vector<double> energies, counts;
+    energies.reserve ((size_t) (length / window + 2));
+    counts.reserve (energies.capacity());
+    PostStageReading reading;
+    double windowEnergy = 0.0, windowCount = 0.0, loudest = 0.0;
+    auto closeWindow = [&]
+    {
+        if (windowCount <= 0.0)
+            return;
+        energies.push_back (windowEnergy);
+        counts.push_back (windowCount);
+        loudest = std::max (loudest, windowEnergy / (2.0 * windowCount));
+        windowEnergy = 0.0;
+        windowCount = 0.0;
+    };
+
+    juce::AudioBuffer<float> work (2, blockSize);
+    const int right = take.getNumChannels() > 1 ? 1 : 0;
+    for (int offset = 0; offset < length; offset += blockSize)
+    {
+        const int n = std::min (blockSize, length - offset);
+        juce::AudioBuffer<float> part (work.getArrayOfWritePointers(), 2, 0, n);
+        part.copyFrom (0, 0, take, 0, offset, n);
+        part.copyFrom (1, 0, take, right, offset, n);
+        engine.afterMatch (part, s, curves, applyMatch);
+        const float* l = part.getReadPointer (0);
+        const float* r = part.getReadPointer (1);
+        for (int i = 0; i < n; ++i)
+        {
+            const double a = l[i], b = r[i];
+            reading.peak = std::max ({ reading.peak, std::abs (a), std::abs (b) });
+            if (offset + i < start)
+                continue;
+            windowEnergy += a * a + b * b;
+            windowCount += 1.0;
+            reading.midEnergy += 0.25 * (a + b) * (a + b);
+            reading.sideEnergy += 0.25 * (a - b) * (a - b);
+            if (windowCount >= window)
+                closeWindow();
+        }
+    }
+    closeWindow();
+
+    // Gate: only the windows within 30 dB of the loudest count toward the loudness.
+    for (size_t w = 0; w < energies.size(); ++w)
+        if (energies[w] / (2.0 * counts[w]) >= 0.001 * loudest)
+        {
+            reading.gatedEnergy += energies[w];
+            reading.gatedCount += counts[w];
+        }
+    return reading;
+}
+
 float measureToneLevelTrim (const juce::AudioBuffer<float>& take, Settings s, const CorrectionCurves& curves,
                             bool applyMatch, const LevelMeasureSetup& setup, float* headroomDb)
 {
@@ -66,55 +125,8 @@ float measureToneLevelTrim (const juce::AudioBuffer<float>& take, Settings s, co
         engine->afterMatch (work, s, curves, applyMatch);
     }
 
-    const int start = (int) (rate * 0.5);
-    const int window = std::max (1, (int) (rate * 0.3));
-    std::vector<double> energies, counts;
-    energies.reserve ((size_t) (length / window + 2));
-    counts.reserve (energies.capacity());
-    double windowEnergy = 0.0, windowCount = 0.0, loudest = 0.0, peak = 0.0;
-    auto closeWindow = [&]
-    {
-        if (windowCount <= 0.0)
-            return;
-        energies.push_back (windowEnergy);
-        counts.push_back (windowCount);
-        loudest = std::max (loudest, windowEnergy / (2.0 * windowCount));
-        windowEnergy = 0.0;
-        windowCount = 0.0;
-    };
-
-    const int right = take.getNumChannels() > 1 ? 1 : 0;
-    for (int offset = 0; offset < length; offset += blockSize)
-    {
-        const int n = std::min (blockSize, length - offset);
-        juce::AudioBuffer<float> part (work.getArrayOfWritePointers(), 2, 0, n);
-        part.copyFrom (0, 0, take, 0, offset, n);
-        part.copyFrom (1, 0, take, right, offset, n);
-        engine->afterMatch (part, s, curves, applyMatch);
-        const float* l = part.getReadPointer (0);
-        const float* r = part.getReadPointer (1);
-        for (int i = 0; i < n; ++i)
-        {
-            const double a = l[i], b = r[i];
-            peak = std::max ({ peak, std::abs (a), std::abs (b) });
-            if (offset + i < start)
-                continue;
-            windowEnergy += a * a + b * b;
-            windowCount += 1.0;
-            if (windowCount >= window)
-                closeWindow();
-        }
-    }
-    closeWindow();
-
-    // Gate: only the windows within 30 dB of the loudest count toward the loudness.
-    double energy = 0.0, count = 0.0;
-    for (size_t w = 0; w < energies.size(); ++w)
-        if (energies[w] / (2.0 * counts[w]) >= 0.001 * loudest)
-        {
-            energy += energies[w];
-            count += counts[w];
-        }
+    const auto reading = readPostStage (*engine, take, s, curves, applyMatch, rate, blockSize);
+    const double energy = reading.gatedEnergy, count = reading.gatedCount, peak = reading.peak;
     if (count <= 0.0 || energy < 1.0e-14 || peak >= 0.979 || !std::isfinite (energy) || !std::isfinite (peak))
         return none;
 

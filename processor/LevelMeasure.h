@@ -10,6 +10,7 @@
 // the take sits at the loudness target without pushing its peak past the tone family's ceiling.
 namespace fpAudio
 {
+class Engine;
 
 // The loudness target (dB) that trims aim at when no calibration says otherwise.
 constexpr float defaultLevelTargetDb = -42.0f;
@@ -31,6 +32,22 @@ struct LevelMeasureSetup
 // The highest peak level (dB, in the measurement's +24 dB frame) a tone of this reference id
 // may reach: -25 for "LibraryV2_" and "DIFit_", -33 for "YouthfireV2_", else -27.
 float levelCeilingDb (const juce::String& referenceId);
+
+// A take (the rig's output, before the post stage) played through `engine`'s post stage block by
+// block, read as the level trims read it: 0.3 s windows from 0.5 s on, gated to those within
+// 30 dB of the loudest. The engine is prepared at `sampleRate` and `blockSize` and warmed up by
+// the caller. Any thread that owns the engine.
+struct PostStageReading
+{
+    double peak = 0.0;        // highest absolute sample over both channels, from the start
+    double gatedEnergy = 0.0; // sum of squares over both channels of the gated windows
+    double gatedCount = 0.0;  // samples per channel in the gated windows
+    double midEnergy = 0.0;   // sum of ((L + R) / 2)^2 from 0.5 s on
+    double sideEnergy = 0.0;  // sum of ((L - R) / 2)^2 from 0.5 s on
+};
+PostStageReading readPostStage (Engine& engine, const juce::AudioBuffer<float>& take,
+                                const Settings& settings, const CorrectionCurves& curves, bool applyMatch,
+                                double sampleRate, int blockSize);
 
 // The trim (dB) that brings `take` (already rendered through the rig, before the post stage) to
 // the target: it is run through a fresh engine's post stage at -48 dB output with no tone trim,
