@@ -151,7 +151,7 @@ FretprintEditor::FretprintEditor (FretprintProcessor& p)
         liveSpectrum.fill (-60.0f);
 
     sidebar->refresh (true);
-    showWorkspace (ampWorkspace);
+    showWorkspace (hardware::ampWorkspace);
     startTimerHz (capturing ? 30 : 15);
 }
 

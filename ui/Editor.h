@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/analysis/Profile.h"
+#include "ui/hardware/Workspace.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -47,17 +48,6 @@ public:
     static constexpr int eqBandCount = 10;
     static constexpr int artworkCount = 29;
     static constexpr int ampFaceCount = 12;
-
-    // Workspace indices.
-    enum Workspace : int
-    {
-        matchWorkspace = 0,
-        eqWorkspace = 1,
-        effectsWorkspace = 2,
-        ampWorkspace = 3,
-        cabinetWorkspace = 4,
-        pedalsWorkspace = 5,
-    };
 
     // Indices into `dials` and `choices`.
     enum DialIndex : int

@@ -31,14 +31,15 @@ bool idle (const FretprintProcessor& p)
 void FretprintEditor::installHandlers()
 {
     // Workspaces.
-    matchTab.onClick = [this] { showWorkspace (matchWorkspace); };
-    eqTab.onClick = [this] { showWorkspace (eqWorkspace); };
-    effectsTab.onClick = [this] { showWorkspace (effectsWorkspace); };
-    ampTab.onClick = [this] { showWorkspace (ampWorkspace); };
-    cabinetTab.onClick = [this] { showWorkspace (cabinetWorkspace); };
-    pedalsTab.onClick = [this] { showWorkspace (pedalsWorkspace); };
-    static constexpr int chainWorkspaces[] = { pedalsWorkspace, ampWorkspace, cabinetWorkspace,
-                                               effectsWorkspace, eqWorkspace };
+    matchTab.onClick = [this] { showWorkspace (hardware::matchWorkspace); };
+    eqTab.onClick = [this] { showWorkspace (hardware::eqWorkspace); };
+    effectsTab.onClick = [this] { showWorkspace (hardware::effectsWorkspace); };
+    ampTab.onClick = [this] { showWorkspace (hardware::ampWorkspace); };
+    cabinetTab.onClick = [this] { showWorkspace (hardware::cabinetWorkspace); };
+    pedalsTab.onClick = [this] { showWorkspace (hardware::pedalsWorkspace); };
+    static constexpr int chainWorkspaces[] = { hardware::pedalsWorkspace, hardware::ampWorkspace,
+                                               hardware::cabinetWorkspace, hardware::effectsWorkspace,
+                                               hardware::eqWorkspace };
     for (size_t i = 0; i < chainButtons.size(); ++i)
         chainButtons[i].onClick = [this, w = chainWorkspaces[i]] { showWorkspace (w); };
     routingButton.onClick = [this] { showRouting(); };
@@ -155,7 +156,7 @@ bool FretprintEditor::switchMode (bool toAmpMode)
     if (!processor.setAmpMode (toAmpMode))
         return false;
     ampModeShown = processor.ampMode.load();
-    showWorkspace (ampWorkspace);
+    showWorkspace (hardware::ampWorkspace);
     return true;
 }
 
@@ -216,8 +217,8 @@ void FretprintEditor::flattenEq()
 
 void FretprintEditor::startLearn()
 {
-    if (currentWorkspace != matchWorkspace)
-        showWorkspace (matchWorkspace);
+    if (currentWorkspace != hardware::matchWorkspace)
+        showWorkspace (hardware::matchWorkspace);
     processor.learn();
 }
 
@@ -226,7 +227,7 @@ void FretprintEditor::learnFromSetupGuide()
     if (processor.ampMode.load())
         processor.setAmpMode (false);
     ampModeShown = false;
-    showWorkspace (matchWorkspace);
+    showWorkspace (hardware::matchWorkspace);
     processor.learn();
 }
 
@@ -318,7 +319,7 @@ void FretprintEditor::loadPresetFromBox()
         return;
     }
     presetBox.setTextWhenNothingSelected ("Loaded: " + file.getFileNameWithoutExtension());
-    showWorkspace (ampWorkspace);
+    showWorkspace (hardware::ampWorkspace);
 }
 
 void FretprintEditor::promptSaveCustomPreset()
@@ -373,7 +374,7 @@ void FretprintEditor::selectLibraryTone (int index)
     if (index != processor.currentTone.load())
         processor.loadTone (index);
     ampModeShown = false;
-    showWorkspace (ampWorkspace);
+    showWorkspace (hardware::ampWorkspace);
     refreshParts();
     sidebar->refresh (false);
 }

@@ -42,9 +42,9 @@ void FretprintEditor::timerCallback()
 
     metronomeButton->setToggleState (metronomeToggle.getToggleState(), juce::dontSendNotification);
 
-    if (currentWorkspace == pedalsWorkspace && shownPedalSlots != visiblePedalSlots())
+    if (currentWorkspace == hardware::pedalsWorkspace && shownPedalSlots != visiblePedalSlots())
     {
-        showWorkspace (pedalsWorkspace);
+        showWorkspace (hardware::pedalsWorkspace);
         return;
     }
 
@@ -79,7 +79,7 @@ bool FretprintEditor::pollDetectChanges()
     if (amp != ampModeShown)
     {
         ampModeShown = amp;
-        showWorkspace (ampWorkspace);
+        showWorkspace (hardware::ampWorkspace);
         return true;
     }
     if (processor.ampVoice.load() != shownAmpVoice || (int) parameterValueOr ("amp", 0.0f) != shownAmpModel
@@ -126,7 +126,7 @@ void FretprintEditor::pollSpectra()
     std::copy (curves.begin(), curves.end(), correctionShown.begin());
 
     // The spectra and curves are drawn on the match workspace only.
-    if (changed && currentWorkspace == matchWorkspace)
+    if (changed && currentWorkspace == hardware::matchWorkspace)
         repaint();
 
     // Everything else the painting reads from the processor: repaint when any of it changed.
@@ -215,7 +215,7 @@ void FretprintEditor::pollLearnControls (int learnState, bool idle)
     if (learnButton.getButtonText() != text)
         learnButton.setButtonText (text);
     setEnabledIfChanged (learnButton, idle || capturingNow);
-    cancelButton.setVisible (currentWorkspace == matchWorkspace && capturingNow);
+    cancelButton.setVisible (currentWorkspace == hardware::matchWorkspace && capturingNow);
     setEnabledIfChanged (clearCalibrationButton, idle && (matchApplied || processor.cachedTake.load()));
 }
 
@@ -269,17 +269,19 @@ void FretprintEditor::pollEnabling()
     setEnabledIfChanged (nextToneButton, idle && severalTones);
 
     setEnabledIfChanged (choices[ampChoice].box, idle && ampPageInAmpMode);
-    setEnabledIfChanged (choices[cabChoice].box, idle && w == cabinetWorkspace && separate);
+    setEnabledIfChanged (choices[cabChoice].box, idle && w == hardware::cabinetWorkspace && separate);
     setEnabledIfChanged (choices[sourceChoice].box, idle && amp);
     setEnabledIfChanged (choices[modeChoice].box, idle);
     setEnabledIfChanged (choices[durationChoice].box, idle && ampPageInAmpMode);
-    setEnabledIfChanged (choices[pedalChoice].box, idle && (ampPageInAmpMode || w == pedalsWorkspace));
+    setEnabledIfChanged (choices[pedalChoice].box,
+                         idle && (ampPageInAmpMode || w == hardware::pedalsWorkspace));
 
     setEnabledIfChanged (ampToggle, idle && ampPageInAmpMode);
-    setEnabledIfChanged (cabinetToggle, idle && w == cabinetWorkspace && separate);
-    setEnabledIfChanged (pedalFootswitch, idle && w == pedalsWorkspace && slotTypeValue (0) != 0);
+    setEnabledIfChanged (cabinetToggle, idle && w == hardware::cabinetWorkspace && separate);
+    setEnabledIfChanged (pedalFootswitch, idle && w == hardware::pedalsWorkspace && slotTypeValue (0) != 0);
 
-    const bool micOn = amp && idle && w == cabinetWorkspace && separate && cabinetToggle.getToggleState();
+    const bool micOn =
+        amp && idle && w == hardware::cabinetWorkspace && separate && cabinetToggle.getToggleState();
     micCabinetEditor->refresh (micOn);
     micPositionPad->setCabinetPicture (selectedCabArtwork());
     setEnabledIfChanged (*micPositionPad, micOn && parameterValueOr ("cabMicMode", 0.0f) > 0.5f);
@@ -310,11 +312,11 @@ void FretprintEditor::pollEnabling()
                 || (d == reverbDial && amp))
                 on = true;
             else if (d == inputDial || d == linkDial)
-                on = ampPageInAmpMode || w == eqWorkspace;
+                on = ampPageInAmpMode || w == hardware::eqWorkspace;
             else
                 on = ampPageInAmpMode;
             if (d == linkDial)
-                on = on && w == eqWorkspace && outputMode == 2;
+                on = on && w == hardware::eqWorkspace && outputMode == 2;
             if (d == doublerDial)
                 on = on && outputMode != 0;
             if (d == gateDial)

@@ -116,18 +116,18 @@ void FretprintEditor::showWorkspace (int requested)
 
     int w = juce::jlimit (0, 5, requested);
     if (song)
-        w = w == matchWorkspace ? matchWorkspace : ampWorkspace;
-    else if (w == matchWorkspace)
-        w = ampWorkspace;
+        w = w == hardware::matchWorkspace ? hardware::matchWorkspace : hardware::ampWorkspace;
+    else if (w == hardware::matchWorkspace)
+        w = hardware::ampWorkspace;
 
-    ampPageInAmpMode = amp && w == ampWorkspace;
+    ampPageInAmpMode = amp && w == hardware::ampWorkspace;
     currentWorkspace = w;
     shownAmpVoice = processor.ampVoice.load();
     shownAmpModel = (int) parameterValueOr ("amp", 0.0f);
 
     const bool heavy = heavyMetalVoice (amp, shownAmpModel, shownAmpVoice);
     setAmpKnobLook (heavy ? ampFaceCount - 1 : shownAmpModel);
-    const bool heavyPage = heavy && w == ampWorkspace;
+    const bool heavyPage = heavy && w == hardware::ampWorkspace;
     ampTightDial.slider.setVisible (heavyPage);
     ampLevelDial.slider.setVisible (heavyPage);
     ampTubeBox.setVisible (heavyPage);
@@ -141,8 +141,8 @@ void FretprintEditor::showWorkspace (int requested)
     ampTab.setButtonText ("Tone");
     matchTab.setVisible (song);
     ampTab.setVisible (song);
-    matchTab.setToggleState (w == matchWorkspace || ampPageInAmpMode, juce::dontSendNotification);
-    ampTab.setToggleState (w == ampWorkspace, juce::dontSendNotification);
+    matchTab.setToggleState (w == hardware::matchWorkspace || ampPageInAmpMode, juce::dontSendNotification);
+    ampTab.setToggleState (w == hardware::ampWorkspace, juce::dontSendNotification);
     ampModelBox.setTooltip ("Select an amplifier.");
     ampModelBox.setItemEnabled (101, amp);
     ampModelBox.setSelectedId (heavy ? 101 : shownAmpModel + 1, juce::dontSendNotification);
@@ -180,42 +180,42 @@ void FretprintEditor::showWorkspace (int requested)
         d.slider.setVisible (false);
     }
     for (int d : { driveDial, bassDial, middleDial, trebleDial, presenceDial, resonanceDial, masterDial })
-        dials[(size_t) d].slider.setVisible (w == ampWorkspace);
+        dials[(size_t) d].slider.setVisible (w == hardware::ampWorkspace);
     for (int d : { outputDial, gateDial, doublerDial })
         dials[(size_t) d].slider.setVisible (true);
-    dials[inputDial].slider.setVisible (w == eqWorkspace);
-    dials[linkDial].slider.setVisible (w == eqWorkspace);
+    dials[inputDial].slider.setVisible (w == hardware::eqWorkspace);
+    dials[linkDial].slider.setVisible (w == hardware::eqWorkspace);
     dials[amountDial].slider.setVisible (song);
     dials[reverbDial].slider.setVisible (amp);
 
     choices[ampChoice].box.setVisible (false);
-    choices[cabChoice].box.setVisible (w == cabinetWorkspace);
+    choices[cabChoice].box.setVisible (w == hardware::cabinetWorkspace);
     choices[sourceChoice].box.setVisible (amp);
     choices[modeChoice].box.setVisible (true);
     choices[durationChoice].box.setVisible (false);
-    choices[pedalChoice].box.setVisible (w == pedalsWorkspace);
+    choices[pedalChoice].box.setVisible (w == hardware::pedalsWorkspace);
 
     ampToggle.setVisible (ampPageInAmpMode);
-    cabinetToggle.setVisible (w == cabinetWorkspace);
+    cabinetToggle.setVisible (w == hardware::cabinetWorkspace);
     pedalOnToggle.setVisible (false);
-    micCabinetEditor->setVisible (amp && w == cabinetWorkspace);
-    micPositionPad->setVisible (amp && w == cabinetWorkspace);
-    pedalViewport.setVisible (w == pedalsWorkspace);
-    addPedalButton.setVisible (w == pedalsWorkspace);
+    micCabinetEditor->setVisible (amp && w == hardware::cabinetWorkspace);
+    micPositionPad->setVisible (amp && w == hardware::cabinetWorkspace);
+    pedalViewport.setVisible (w == hardware::pedalsWorkspace);
+    addPedalButton.setVisible (w == hardware::pedalsWorkspace);
 
     for (auto& f : eqFaders)
-        f.slider.setVisible (w == eqWorkspace);
-    resetEqButton.setVisible (w == eqWorkspace);
-    outputEqView->setVisible (w == eqWorkspace);
+        f.slider.setVisible (w == hardware::eqWorkspace);
+    resetEqButton.setVisible (w == hardware::eqWorkspace);
+    outputEqView->setVisible (w == hardware::eqWorkspace);
 
     const int learnState = processor.learnState.load();
     const bool capturingNow = learnState == FretprintProcessor::learnStartRequested
                               || learnState == FretprintProcessor::learnCapturing;
-    learnButton.setVisible (song && (w == matchWorkspace || w == ampWorkspace));
-    clearCalibrationButton.setVisible (w == matchWorkspace);
-    cancelButton.setVisible (w == matchWorkspace && capturingNow);
-    effectsCard->setVisible (w == effectsWorkspace);
-    transposeDial.slider.setVisible (amp || w == ampWorkspace);
+    learnButton.setVisible (song && (w == hardware::matchWorkspace || w == hardware::ampWorkspace));
+    clearCalibrationButton.setVisible (w == hardware::matchWorkspace);
+    cancelButton.setVisible (w == hardware::matchWorkspace && capturingNow);
+    effectsCard->setVisible (w == hardware::effectsWorkspace);
+    transposeDial.slider.setVisible (amp || w == hardware::ampWorkspace);
     transposeDial.slider.toFront (false);
     tunerCard->setVisible (false);
     looperCard->setVisible (false);
@@ -228,7 +228,7 @@ void FretprintEditor::showWorkspace (int requested)
     // The slots of the pedal board.
     for (int slot = 0; slot < pedalSlotTotal; ++slot)
     {
-        const bool shown = w == pedalsWorkspace && slot < shownPedalSlots;
+        const bool shown = w == hardware::pedalsWorkspace && slot < shownPedalSlots;
         const int type = slotTypeValue (slot);
         slotType (slot).box.setVisible (shown);
         for (int k = 0; k < 3; ++k)
@@ -250,7 +250,7 @@ void FretprintEditor::showWorkspace (int requested)
 void FretprintEditor::updateModeView()
 {
     ampModeShown = processor.ampMode.load();
-    showWorkspace (ampWorkspace);
+    showWorkspace (hardware::ampWorkspace);
 }
 
 void FretprintEditor::bindPedalKnob (int slot, int knob, const juce::String& control,
@@ -360,7 +360,8 @@ void FretprintEditor::place (const editorLayout::Placement& placement)
 void FretprintEditor::layOutFixed()
 {
     const bool amp = processor.ampMode.load();
-    for (const auto& placement : editorLayout::fixedPlacements (currentWorkspace == effectsWorkspace, amp))
+    for (const auto& placement :
+         editorLayout::fixedPlacements (currentWorkspace == hardware::effectsWorkspace, amp))
         place (placement);
     // The first and second workspace buttons.
     matchTab.setBounds (380, 917, 110, 30);
@@ -374,7 +375,7 @@ void FretprintEditor::layOutWorkspace()
     const bool amp = processor.ampMode.load();
     const int w = currentWorkspace;
 
-    if (w == eqWorkspace)
+    if (w == hardware::eqWorkspace)
     {
         for (const auto& placement : editorLayout::eqPlacements())
             place (placement);
@@ -387,7 +388,7 @@ void FretprintEditor::layOutWorkspace()
         }
     }
 
-    if (w == ampWorkspace)
+    if (w == hardware::ampWorkspace)
     {
         const bool heavy = heavyMetalVoice (amp, shownAmpModel, shownAmpVoice);
         const int face = heavy ? ampFace::heavyMetalFace : juce::jlimit (0, ampFaceCount - 1, shownAmpModel);
@@ -414,13 +415,13 @@ void FretprintEditor::layOutWorkspace()
                 voicingToggles[v].setBounds (editorLayout::voicingToggle (shownVoicing++));
     }
 
-    if (w == cabinetWorkspace)
+    if (w == hardware::cabinetWorkspace)
         for (const auto& placement : editorLayout::cabinetPlacements())
             place (placement);
     if (amp)
         choices[sourceChoice].box.setBounds (822, 254, 310, 36);
 
-    if (w == pedalsWorkspace)
+    if (w == hardware::pedalsWorkspace)
     {
         pedalViewport.setBounds (24, 334, 1132, 390);
         pedalCanvas.setSize (editorLayout::pedalCanvasWidth (shownPedalSlots), 374);

@@ -346,7 +346,7 @@ TEST_F (HandlersFixture, LibraryAndNavigation)
 
     editor->selectLibraryTone (group.back());
     EXPECT_EQ (processor->currentTone.load(), group.back());
-    EXPECT_EQ (editor->workspace(), FretprintEditor::ampWorkspace);
+    EXPECT_EQ (editor->workspace(), hardware::ampWorkspace);
     click ("nextToneButton");
     EXPECT_EQ (processor->currentTone.load(), group.front());
     click ("previousToneButton");
@@ -391,7 +391,7 @@ TEST_F (HandlersFixture, SetupGuideLearnReturnsToSongMode)
         }
     EXPECT_FALSE (guide.isVisible());
     EXPECT_FALSE (processor->ampMode.load());
-    EXPECT_EQ (editor->workspace(), FretprintEditor::matchWorkspace);
+    EXPECT_EQ (editor->workspace(), hardware::matchWorkspace);
     EXPECT_NE (processor->learnState.load(), FretprintProcessor::learnIdle);
     EXPECT_EQ (
         strumvalePlatform::applicationDataFolder().getChildFile ("Strumvale/setup.json").loadFileAsString(),
