@@ -1,6 +1,5 @@
 #include "ui/Editor.h"
 
-#include "BinaryData.h"
 #include "processor/ParameterLayout.h"
 #include "processor/Processor.h"
 #include "ui/ControlSettings.h"
@@ -13,6 +12,7 @@
 #include "ui/cards/AccountCard.h"
 #include "ui/cards/EffectsCard.h"
 #include "ui/cards/LooperCard.h"
+#include "ui/cards/ResourceImage.h"
 #include "ui/cards/ToolCard.h"
 #include "ui/cards/TunerCard.h"
 #include "ui/eq/OutputEQView.h"
@@ -48,16 +48,6 @@ const char* const ampKnobNames[FretprintEditor::ampFaceCount] = {
     "ampknob515bluev1_png", "ampknobmegafourv1_png",  "ampknobslow1000v1_png",    "ampknobsexiv1_png",
     "ampknobsynthv1_png",   "ampknobcrunchlabv1_png", "ampknobbluecurrentv1_png", "ampknobheavymetalv1_png",
 };
-
-// An embedded picture through the image cache; invalid when the resource is missing.
-juce::Image embeddedImage (const char* name)
-{
-    int size = 0;
-    const char* data = BinaryData::getNamedResource (name, size);
-    if (data == nullptr || size <= 0)
-        return {};
-    return juce::ImageCache::getFromMemory (data, size);
-}
 
 void setChoiceItems (juce::ComboBox& box, const juce::StringArray& items)
 {
@@ -114,11 +104,11 @@ FretprintEditor::FretprintEditor (FretprintProcessor& p)
 
     // The pictures and the knob caps.
     for (int i = 0; i < artworkCount; ++i)
-        artwork[(size_t) i] = embeddedImage (artworkNames[i]);
-    pedalKnobLook = std::make_unique<ImageKnobLook> (embeddedImage ("pedalknobcapv1_png"), 0.55f, 1.0f);
+        artwork[(size_t) i] = resourceImage (artworkNames[i]);
+    pedalKnobLook = std::make_unique<ImageKnobLook> (resourceImage ("pedalknobcapv1_png"), 0.55f, 1.0f);
     for (int i = 0; i < ampFaceCount; ++i)
         ampKnobLooks[(size_t) i] =
-            std::make_unique<ImageKnobLook> (embeddedImage (ampKnobNames[i]), 0.9f, 0.78f);
+            std::make_unique<ImageKnobLook> (resourceImage (ampKnobNames[i]), 0.9f, 0.78f);
 
     buildControls();
     buildCards();
