@@ -6,6 +6,7 @@
 #include "engine/core/FixedEq.h"
 #include "processor/ParameterLayout.h"
 #include "processor/Processor.h"
+#include "ui/ControlSettings.h"
 #include "ui/EditorText.h"
 #include "ui/cards/AccountCard.h"
 #include "ui/cards/LooperCard.h"
@@ -37,11 +38,9 @@ void FretprintEditor::installHandlers()
     ampTab.onClick = [this] { showWorkspace (hardware::ampWorkspace); };
     cabinetTab.onClick = [this] { showWorkspace (hardware::cabinetWorkspace); };
     pedalsTab.onClick = [this] { showWorkspace (hardware::pedalsWorkspace); };
-    static constexpr int chainWorkspaces[] = { hardware::pedalsWorkspace, hardware::ampWorkspace,
-                                               hardware::cabinetWorkspace, hardware::effectsWorkspace,
-                                               hardware::eqWorkspace };
     for (size_t i = 0; i < chainButtons.size(); ++i)
-        chainButtons[i].onClick = [this, w = chainWorkspaces[i]] { showWorkspace (w); };
+        chainButtons[i].onClick = [this, w = controlSettings::chainButtons()[i].workspace]
+        { showWorkspace (w); };
     routingButton.onClick = [this] { showRouting(); };
     browseButton.onClick = [this] { showSongMenu(); };
     previousToneButton.onClick = [this] { selectAdjacentTone (-1); };
