@@ -290,7 +290,6 @@ void FretprintEditor::buildControls()
         s.valueFromTextFunction = [] (const juce::String& t) { return t.trim().getDoubleValue(); };
         s.setNumDecimalPlacesToDisplay (1);
         s.updateText();
-        s.onValueChange = [this] { outputEqView->repaint(); };
         addChildComponent (s);
     }
     outputEqView = std::make_unique<OutputEQView> (tree, [this] { return processor.getSampleRate(); });
