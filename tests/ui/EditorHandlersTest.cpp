@@ -6,6 +6,7 @@
 #include "tests/cloud/FakeBrowser.h"
 #include "tests/cloud/StandInService.h"
 #include "tests/ui/LibraryTestKit.h"
+#include "ui/ComponentLookup.h"
 #include "ui/Editor.h"
 #include "ui/EditorText.h"
 #include "ui/cards/LooperCard.h"
@@ -16,20 +17,10 @@
 #include <memory>
 #include <stdexcept>
 
+using componentLookup::findById;
+
 namespace
 {
-juce::Component* findById (juce::Component& root, const juce::String& id)
-{
-    for (auto* child : root.getChildren())
-    {
-        if (child->getComponentID() == id)
-            return child;
-        if (auto* found = findById (*child, id))
-            return found;
-    }
-    return nullptr;
-}
-
 // A fresh HOME for the test's life: the settings file, presets and favourites are its own.
 struct TemporaryHome
 {
