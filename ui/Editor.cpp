@@ -163,12 +163,8 @@ FretprintEditor::~FretprintEditor()
     juce::PopupMenu::dismissAllActiveMenus();
 
     // No control, and not the editor itself, may refer to a look while the looks are destroyed.
+    // (The pedal knobs too: they are children of the board's canvas, inside its viewport.)
     forEachDescendant (*this, [] (juce::Component& c) { c.setLookAndFeel (nullptr); });
-    for (auto& slot : boardSlots)
-        for (auto& knob : slot.slotKnobs)
-            knob.slider.setLookAndFeel (nullptr);
-    for (auto& knob : pedalKnobs)
-        knob.slider.setLookAndFeel (nullptr);
     setLookAndFeel (nullptr);
 }
 
