@@ -150,18 +150,19 @@ void FretprintEditor::pollSpectra()
     // The meters: repaint their own areas when a level moved by half a decibel or more.
     const auto toDb = [] (float peak) { return juce::Decibels::gainToDecibels (peak, -60.0f); };
     const float input = toDb (processor.inputPeak.load()), output = toDb (processor.outputPeak.load());
-    const auto panel = juce::Point<float> ((float) hardware::panelX, (float) hardware::panelY);
-    if (std::abs (input - meterShown[0]) >= 0.5f)
-        repaint (hardware::inputMeterBounds (currentWorkspace)
-                     .translated (panel.x, panel.y)
+    const auto repaintMeter = [this] (juce::Rectangle<float> panelBounds)
+    {
+        repaint (panelBounds.translated ((float) hardware::panelX, (float) hardware::panelY)
                      .getSmallestIntegerContainer()
                      .expanded (2));
-    if (std::abs (output - meterShown[1]) >= 0.5f)
-        repaint (hardware::outputMeterBounds (currentWorkspace)
-                     .translated (panel.x, panel.y)
-                     .getSmallestIntegerContainer()
-                     .expanded (2));
-    if (std::abs (input - meterShown[0]) >= 0.5f || std::abs (output - meterShown[1]) >= 0.5f)
+    };
+    const bool inputMoved = std::abs (input - meterShown[0]) >= 0.5f;
+    const bool outputMoved = std::abs (output - meterShown[1]) >= 0.5f;
+    if (inputMoved)
+        repaintMeter (hardware::inputMeterBounds (currentWorkspace));
+    if (outputMoved)
+        repaintMeter (hardware::outputMeterBounds (currentWorkspace));
+    if (inputMoved || outputMoved)
         meterShown = { input, output };
 }
 
