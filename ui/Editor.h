@@ -290,6 +290,7 @@ private:
 
     std::array<Dial, eqBandCount> eqFaders;
     std::unique_ptr<OutputEQView> outputEqView;
+    double eqRateShown = 0.0; // the sample rate the EQ view was last redrawn for
     juce::TextButton pedalFootswitch;
     juce::TextButton resetEqButton{ "Reset EQ" };
     juce::TextButton ampTab{ "Amp" };

@@ -239,8 +239,13 @@ void FretprintEditor::pollEnabling()
     for (auto& b : chainButtons)
         setEnabledIfChanged (b, idle);
     setEnabledIfChanged (*outputEqView, idle);
-    if (outputEqView->isVisible())
+    // The EQ view draws the parameters (a fader's change, or the editor's repaint for the post-EQ
+    // gains, redraws it) at the processor's sample rate: redraw it here when that rate moved.
+    if (const double rate = outputEqView->currentSampleRate(); rate != eqRateShown)
+    {
+        eqRateShown = rate;
         outputEqView->repaint();
+    }
 
     pollTempo (idle);
     {
