@@ -140,8 +140,8 @@ const std::vector<ControlSetting>& controls()
         { "ampTab", "Amp", "", "", Look::cardButton, 0, 0, "quiet", "", false },
         { "savePresetButton", "Save preset...", "",
           "Save the complete custom rig locally: amp, cabinet, pedals, effects and EQ.", Look::inherited },
-        { "previousToneButton", "<", "", "Previous tone in this song", Look::inherited },
-        { "nextToneButton", ">", "", "Next tone in this song", Look::inherited },
+        { "previousToneButton", "<", "", "Previous tone in this song", Look::inherited, 0, 0, "", "", false },
+        { "nextToneButton", ">", "", "Next tone in this song", Look::inherited, 0, 0, "", "", false },
         { "favouriteButton", "", "", "Save this specific tone for quick access in Browse tones / Favorites.",
           Look::cardButton, amber, amber, "star" },
         // Learn and match.

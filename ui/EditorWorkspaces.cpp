@@ -171,8 +171,6 @@ void FretprintEditor::showWorkspace (int requested)
     browseButton.setVisible (song);
     songPartBox.setVisible (song);
     favouriteButton.setVisible (song);
-    previousToneButton.setVisible (song);
-    nextToneButton.setVisible (song);
 
     for (auto& d : dials)
     {
@@ -366,8 +364,6 @@ void FretprintEditor::layOutFixed()
     // The first and second workspace buttons.
     matchTab.setBounds (380, 917, 110, 30);
     ampTab.setBounds (500, 917, 80, 30);
-    previousToneButton.setVisible (false);
-    nextToneButton.setVisible (false);
 }
 
 void FretprintEditor::layOutWorkspace()
