@@ -155,8 +155,7 @@ void FretprintEditor::showWorkspace (int requested)
     ampStudioButton.setVisible (true);
     songTonesButton.setToggleState (song, juce::dontSendNotification);
     ampStudioButton.setToggleState (amp, juce::dontSendNotification);
-    for (auto* b : { &ampModelBox })
-        b->setVisible (ampPageInAmpMode);
+    ampModelBox.setVisible (ampPageInAmpMode);
     previousAmpButton.setVisible (ampPageInAmpMode);
     nextAmpButton.setVisible (ampPageInAmpMode);
     for (size_t i = 0; i < chainButtons.size(); ++i)
