@@ -54,6 +54,12 @@ std::vector<PedalKnobSpec> knobsForPedalType (int type)
     }
 }
 
+// The main dials that sit on the amp face.
+constexpr int ampFaceDials[] = { FretprintEditor::driveDial,    FretprintEditor::bassDial,
+                                 FretprintEditor::middleDial,   FretprintEditor::trebleDial,
+                                 FretprintEditor::presenceDial, FretprintEditor::resonanceDial,
+                                 FretprintEditor::masterDial };
+
 bool heavyMetalVoice (bool ampMode, int ampModel, int ampVoice)
 {
     return ampMode && ampModel == 3 && ampVoice == 4;
@@ -102,7 +108,7 @@ int FretprintEditor::visiblePedalSlots() const
 void FretprintEditor::setAmpKnobLook (int face)
 {
     auto* look = ampKnobLooks[(size_t) juce::jlimit (0, ampFaceCount - 1, face)].get();
-    for (int d : { driveDial, bassDial, middleDial, trebleDial, presenceDial, resonanceDial, masterDial })
+    for (int d : ampFaceDials)
         dials[(size_t) d].slider.setLookAndFeel (look);
     ampTightDial.slider.setLookAndFeel (look);
     ampLevelDial.slider.setLookAndFeel (look);
@@ -176,7 +182,7 @@ void FretprintEditor::showWorkspace (int requested)
         d.caption.setVisible (false);
         d.slider.setVisible (false);
     }
-    for (int d : { driveDial, bassDial, middleDial, trebleDial, presenceDial, resonanceDial, masterDial })
+    for (int d : ampFaceDials)
         dials[(size_t) d].slider.setVisible (w == hardware::ampWorkspace);
     for (int d : { outputDial, gateDial, doublerDial })
         dials[(size_t) d].slider.setVisible (true);
