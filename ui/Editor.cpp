@@ -203,17 +203,21 @@ void FretprintEditor::buildControls()
 {
     auto& tree = processor.parameters;
 
-    // Pedal slot 1's knobs: bound later by the pedal configuration.
-    for (int k = 0; k < 3; ++k)
+    // Every pedal slot's knobs: bound later by the pedal configuration.
+    const auto setUpPedalKnob = [this] (juce::Slider& s, int slot, int knob)
     {
-        auto& s = pedalKnobs[(size_t) k].slider;
-        s.setComponentID ("pedalSlot0Knob" + juce::String (k));
+        s.setComponentID ("pedalSlot" + juce::String (slot) + "Knob" + juce::String (knob));
         s.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
         s.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
         s.setLookAndFeel (pedalKnobLook.get());
         s.setPopupDisplayEnabled (true, true, nullptr, 2000);
-        s.setDoubleClickReturnValue (true, 0.5);
         addChildComponent (s);
+    };
+    for (int k = 0; k < 3; ++k)
+    {
+        auto& s = pedalKnobs[(size_t) k].slider;
+        setUpPedalKnob (s, 0, k);
+        s.setDoubleClickReturnValue (true, 0.5);
     }
 
     // The eleven board slots.
@@ -229,15 +233,7 @@ void FretprintEditor::buildControls()
             tree, typeId, slot.type.box);
         addChildComponent (slot.type.box);
         for (int j = 0; j < 3; ++j)
-        {
-            auto& s = slot.slotKnobs[(size_t) j].slider;
-            s.setComponentID ("pedalSlot" + juce::String (k + 1) + "Knob" + juce::String (j));
-            s.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-            s.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
-            s.setLookAndFeel (pedalKnobLook.get());
-            s.setPopupDisplayEnabled (true, true, nullptr, 2000);
-            addChildComponent (s);
-        }
+            setUpPedalKnob (slot.slotKnobs[(size_t) j].slider, k + 1, j);
         slot.footswitch.setComponentID ("board" + juce::String (n) + "Footswitch");
         slot.footswitch.setLookAndFeel (invisibleSwitchLook.get());
         slot.footswitch.setTitle ("Pedal slot " + juce::String (n) + " footswitch");
