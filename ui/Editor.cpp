@@ -83,6 +83,12 @@ void FretprintEditor::updateTuner()
     tunerCard->repaint();
 }
 
+bool FretprintEditor::isCapture (int learnState) noexcept
+{
+    return learnState == FretprintProcessor::learnStartRequested
+           || learnState == FretprintProcessor::learnCapturing;
+}
+
 //==================================================================================================
 FretprintEditor::FretprintEditor (FretprintProcessor& p)
     : processor (p)
@@ -131,9 +137,7 @@ FretprintEditor::FretprintEditor (FretprintProcessor& p)
     reparentIntoContent();
     installHandlers();
 
-    const int learnState = processor.learnState.load();
-    capturing = learnState == FretprintProcessor::learnStartRequested
-                || learnState == FretprintProcessor::learnCapturing;
+    capturing = isCapture (processor.learnState.load());
     if (capturing && captureShown.valid)
         for (size_t b = 0; b < liveSpectrum.size(); ++b)
             liveSpectrum[b] = captureShown.linked[b];

@@ -235,6 +235,9 @@ private:
     static juce::String songTitleOf (int tone); // the header's song title of a tone
     struct TunerReading;                        // the tuner card's smoothed reading between ticks
 
+    // Whether a learn state is a capture, asked for or running.
+    static bool isCapture (int learnState) noexcept;
+
     // The poll's steps, each bringing one part of the interface up to date.
     bool pollDetectChanges();
     void pollRate();

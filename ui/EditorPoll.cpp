@@ -93,9 +93,7 @@ bool FretprintEditor::pollDetectChanges()
 
 void FretprintEditor::pollRate()
 {
-    const int state = processor.learnState.load();
-    const bool learning =
-        state == FretprintProcessor::learnStartRequested || state == FretprintProcessor::learnCapturing;
+    const bool learning = isCapture (processor.learnState.load());
     if (learning == capturing)
         return;
     capturing = learning;
@@ -205,8 +203,7 @@ void FretprintEditor::pollFavourite()
 
 void FretprintEditor::pollLearnControls (int learnState, bool idle)
 {
-    const bool capturingNow = learnState == FretprintProcessor::learnStartRequested
-                              || learnState == FretprintProcessor::learnCapturing;
+    const bool capturingNow = isCapture (learnState);
     const bool matchApplied = processor.matched.load();
     juce::String text = "Calculating...";
     if (capturingNow)

@@ -211,9 +211,7 @@ void FretprintEditor::showWorkspace (int requested)
     resetEqButton.setVisible (w == hardware::eqWorkspace);
     outputEqView->setVisible (w == hardware::eqWorkspace);
 
-    const int learnState = processor.learnState.load();
-    const bool capturingNow = learnState == FretprintProcessor::learnStartRequested
-                              || learnState == FretprintProcessor::learnCapturing;
+    const bool capturingNow = isCapture (processor.learnState.load());
     learnButton.setVisible (song && (w == hardware::matchWorkspace || w == hardware::ampWorkspace));
     clearCalibrationButton.setVisible (w == hardware::matchWorkspace);
     cancelButton.setVisible (w == hardware::matchWorkspace && capturingNow);
