@@ -779,8 +779,6 @@ juce::String FretprintEditor::songTitleOf (int tone)
     return launchPresentation::releaseName (FretprintProcessor::toneSong (tone));
 }
 
-void FretprintEditor::mouseUp (const juce::MouseEvent&) {}
-
 void FretprintEditor::paint (juce::Graphics& g)
 {
     hardware::EditorView view;

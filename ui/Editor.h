@@ -145,7 +145,6 @@ public:
     //==============================================================================================
     // Workspaces, modes and pedal binding (EditorWorkspaces.cpp).
     void showWorkspace (int requested);
-    void updateModeView();
     int visiblePedalSlots() const;
     void configurePedal();
     void refreshPedalVisualState();
@@ -153,7 +152,6 @@ public:
     void promptSaveCustomPreset();
     void refreshCustomPresets();
     int workspace() const noexcept { return currentWorkspace; }
-    bool ampModeIsShown() const noexcept { return ampModeShown; }
 
     // The library's operations that construction and the poll run (Editor.cpp, each over the
     // library's own functions): the song-part box for the current tone, the first-run check of
@@ -168,7 +166,6 @@ public:
     void updateTuner();
 
     bool keyPressed (const juce::KeyPress& key) override;
-    void mouseUp (const juce::MouseEvent&) override;
     void paint (juce::Graphics& g) override;
     void resized() override;
 
@@ -333,7 +330,6 @@ private:
     juce::TextButton modeButton{ "Strumvale" };
     juce::ComboBox ampModelBox;
     bool ampModeShown = false;
-    int shownLearnState = -1;
     int currentWorkspace = 0;
 
     std::unique_ptr<TunerCard> tunerCard;

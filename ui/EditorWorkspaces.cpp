@@ -248,12 +248,6 @@ void FretprintEditor::showWorkspace (int requested)
     repaint();
 }
 
-void FretprintEditor::updateModeView()
-{
-    ampModeShown = processor.ampMode.load();
-    showWorkspace (hardware::ampWorkspace);
-}
-
 void FretprintEditor::bindPedalKnob (int slot, int knob, const juce::String& control,
                                      const juce::String& label)
 {
