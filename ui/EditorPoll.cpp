@@ -12,6 +12,7 @@
 #include "ui/cards/TunerCard.h"
 #include "ui/eq/OutputEQView.h"
 #include "ui/hardware/EditorPaint.h"
+#include "ui/hardware/HardwareGeometry.h"
 #include "ui/library/LibrarySidebar.h"
 #include "ui/library/SongList.h"
 #include "ui/setup/SetupCard.h"
@@ -20,11 +21,6 @@
 
 namespace
 {
-bool separateCabinet (int ampModel)
-{
-    return ampModel != 2 && ampModel != 5 && ampModel != 6;
-}
-
 void setEnabledIfChanged (juce::Component& c, bool enabled)
 {
     if (c.isEnabled() != enabled)
@@ -224,7 +220,7 @@ void FretprintEditor::pollEnabling()
     const bool amp = processor.ampMode.load();
     const int w = currentWorkspace;
     const int model = (int) parameterValueOr ("amp", 0.0f);
-    const bool separate = separateCabinet (model);
+    const bool separate = !cabVisuals::includedWithAmp (model); // the cabinet is chosen apart
 
     for (juce::Component* c :
          { static_cast<juce::Component*> (&modeButton), static_cast<juce::Component*> (&songTonesButton),
