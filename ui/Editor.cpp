@@ -427,7 +427,7 @@ void FretprintEditor::buildControls()
     ampModelBox.setTitle ("Amplifier model");
     ampModelBox.setTooltip ("The only amp selector. Pedal and effect settings stay as you set them.");
     setChoiceItems (ampModelBox, controlSettings::choices()[ampChoice].items);
-    ampModelBox.addItem ("Heavy Metal", 101);
+    ampModelBox.addItem ("Heavy Metal", heavyMetalItem);
 
     for (size_t i = 0; i < chainButtons.size(); ++i)
     {

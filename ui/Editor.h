@@ -48,6 +48,9 @@ public:
     static constexpr int eqBandCount = 10;
     static constexpr int artworkCount = 29;
     static constexpr int ampFaceCount = 12;
+    // The amp box's item for the Heavy Metal voice, which is also the model number the processor
+    // selects that voice by (the other items are model + 1).
+    static constexpr int heavyMetalItem = 101;
 
     // Indices into `dials` and `choices`.
     enum DialIndex : int
@@ -234,6 +237,8 @@ private:
 
     // Whether a learn state is a capture, asked for or running.
     static bool isCapture (int learnState) noexcept;
+    // Whether the amp studio plays the Heavy Metal voice (model 3, voice 4).
+    static bool heavyMetalVoice (bool ampMode, int ampModel, int ampVoice) noexcept;
 
     // The poll's steps, each bringing one part of the interface up to date.
     bool pollDetectChanges();

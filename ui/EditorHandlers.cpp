@@ -162,7 +162,7 @@ bool FretprintEditor::switchMode (bool toAmpMode)
 void FretprintEditor::selectAmpFromBox()
 {
     const int id = ampModelBox.getSelectedId();
-    processor.selectAmpModel (id == 101 ? 101 : id - 1);
+    processor.selectAmpModel (id == heavyMetalItem ? heavyMetalItem : id - 1);
     showWorkspace (currentWorkspace);
 }
 

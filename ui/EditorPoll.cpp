@@ -255,7 +255,7 @@ void FretprintEditor::pollEnabling()
     setEnabledIfChanged (ampLevelDial.slider, idle && amp);
     setEnabledIfChanged (ampTubeBox, idle && amp);
 
-    const int selected = amp && model == 3 && processor.ampVoice.load() == 4 ? 101 : model + 1;
+    const int selected = heavyMetalVoice (amp, model, processor.ampVoice.load()) ? heavyMetalItem : model + 1;
     if (ampModelBox.getSelectedId() != selected)
         ampModelBox.setSelectedId (selected, juce::dontSendNotification);
 

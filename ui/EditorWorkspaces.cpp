@@ -59,14 +59,14 @@ constexpr int ampFaceDials[] = { FretprintEditor::driveDial,    FretprintEditor:
                                  FretprintEditor::middleDial,   FretprintEditor::trebleDial,
                                  FretprintEditor::presenceDial, FretprintEditor::resonanceDial,
                                  FretprintEditor::masterDial };
-
-bool heavyMetalVoice (bool ampMode, int ampModel, int ampVoice)
-{
-    return ampMode && ampModel == 3 && ampVoice == 4;
-}
 } // namespace
 
 //==================================================================================================
+bool FretprintEditor::heavyMetalVoice (bool ampMode, int ampModel, int ampVoice) noexcept
+{
+    return ampMode && ampModel == 3 && ampVoice == 4;
+}
+
 float FretprintEditor::parameterValueOr (const char* id, float fallback) const
 {
     if (auto* v = processor.parameters.getRawParameterValue (id))
@@ -150,8 +150,8 @@ void FretprintEditor::showWorkspace (int requested)
     matchTab.setToggleState (w == hardware::matchWorkspace || ampPageInAmpMode, juce::dontSendNotification);
     ampTab.setToggleState (w == hardware::ampWorkspace, juce::dontSendNotification);
     ampModelBox.setTooltip ("Select an amplifier.");
-    ampModelBox.setItemEnabled (101, amp);
-    ampModelBox.setSelectedId (heavy ? 101 : shownAmpModel + 1, juce::dontSendNotification);
+    ampModelBox.setItemEnabled (heavyMetalItem, amp);
+    ampModelBox.setSelectedId (heavy ? heavyMetalItem : shownAmpModel + 1, juce::dontSendNotification);
     dials[driveDial].slider.setTitle ("Gain");
 
     // Visibility.
