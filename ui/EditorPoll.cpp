@@ -222,12 +222,9 @@ void FretprintEditor::pollEnabling()
     const int model = (int) parameterValueOr ("amp", 0.0f);
     const bool separate = !cabVisuals::includedWithAmp (model); // the cabinet is chosen apart
 
-    for (juce::Component* c :
-         { static_cast<juce::Component*> (&modeButton), static_cast<juce::Component*> (&songTonesButton),
-           static_cast<juce::Component*> (&ampStudioButton),
-           static_cast<juce::Component*> (&previousAmpButton), static_cast<juce::Component*> (&nextAmpButton),
-           static_cast<juce::Component*> (&transposeDial.slider),
-           static_cast<juce::Component*> (&ampModelBox) })
+    for (auto* c : std::initializer_list<juce::Component*>{ &modeButton, &songTonesButton, &ampStudioButton,
+                                                            &previousAmpButton, &nextAmpButton,
+                                                            &transposeDial.slider, &ampModelBox })
         setEnabledIfChanged (*c, idle);
     for (auto& b : chainButtons)
         setEnabledIfChanged (b, idle);
