@@ -228,8 +228,6 @@ private:
     static constexpr size_t firstAmpFacePicture = 10;
     static constexpr size_t firstPedalPicture = 22;
 
-    // The composites of other files as components, null until they are built.
-
     void buildCards();
     void paintPedalBoard (juce::Graphics& g);   // board coordinates
     static juce::String songTitleOf (int tone); // the header's song title of a tone
