@@ -1,6 +1,7 @@
 #include "ui/ControlSettings.h"
 
 #include "ui/Palette.h"
+#include "ui/hardware/Workspace.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -90,11 +91,11 @@ const std::array<Voicing, 8>& voicings()
 const std::array<ChainButton, 5>& chainButtons()
 {
     static const std::array<ChainButton, 5> table{ {
-        { "Pedals", "PEDALS", 5 },
-        { "Amp", "AMP", 3 },
-        { "Cabinet", "CAB", 4 },
-        { "Effects", "SPACE", 2 },
-        { "EQ", "EQ", 1 },
+        { "Pedals", "PEDALS", hardware::pedalsWorkspace },
+        { "Amp", "AMP", hardware::ampWorkspace },
+        { "Cabinet", "CAB", hardware::cabinetWorkspace },
+        { "Effects", "SPACE", hardware::effectsWorkspace },
+        { "EQ", "EQ", hardware::eqWorkspace },
     } };
     return table;
 }
@@ -139,8 +140,8 @@ const std::vector<ControlSetting>& controls()
         { "ampTab", "Amp", "", "", Look::cardButton, 0, 0, "quiet", "", false },
         { "savePresetButton", "Save preset...", "",
           "Save the complete custom rig locally: amp, cabinet, pedals, effects and EQ.", Look::inherited },
-        { "previousToneButton", "<", "", "Previous tone in this song", Look::inherited },
-        { "nextToneButton", ">", "", "Next tone in this song", Look::inherited },
+        { "previousToneButton", "<", "", "Previous tone in this song", Look::inherited, 0, 0, "", "", false },
+        { "nextToneButton", ">", "", "Next tone in this song", Look::inherited, 0, 0, "", "", false },
         { "favouriteButton", "", "", "Save this specific tone for quick access in Browse tones / Favorites.",
           Look::cardButton, amber, amber, "star" },
         // Learn and match.

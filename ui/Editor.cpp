@@ -1,6 +1,5 @@
 #include "ui/Editor.h"
 
-#include "BinaryData.h"
 #include "processor/ParameterLayout.h"
 #include "processor/Processor.h"
 #include "ui/ControlSettings.h"
@@ -13,6 +12,7 @@
 #include "ui/cards/AccountCard.h"
 #include "ui/cards/EffectsCard.h"
 #include "ui/cards/LooperCard.h"
+#include "ui/cards/ResourceImage.h"
 #include "ui/cards/ToolCard.h"
 #include "ui/cards/TunerCard.h"
 #include "ui/eq/OutputEQView.h"
@@ -49,16 +49,6 @@ const char* const ampKnobNames[FretprintEditor::ampFaceCount] = {
     "ampknobsynthv1_png",   "ampknobcrunchlabv1_png", "ampknobbluecurrentv1_png", "ampknobheavymetalv1_png",
 };
 
-// An embedded picture through the image cache; invalid when the resource is missing.
-juce::Image embeddedImage (const char* name)
-{
-    int size = 0;
-    const char* data = BinaryData::getNamedResource (name, size);
-    if (data == nullptr || size <= 0)
-        return {};
-    return juce::ImageCache::getFromMemory (data, size);
-}
-
 void setChoiceItems (juce::ComboBox& box, const juce::StringArray& items)
 {
     box.clear (juce::dontSendNotification);
@@ -93,6 +83,12 @@ void FretprintEditor::updateTuner()
     tunerCard->repaint();
 }
 
+bool FretprintEditor::isCapture (int learnState) noexcept
+{
+    return learnState == FretprintProcessor::learnStartRequested
+           || learnState == FretprintProcessor::learnCapturing;
+}
+
 //==================================================================================================
 FretprintEditor::FretprintEditor (FretprintProcessor& p)
     : processor (p)
@@ -114,11 +110,11 @@ FretprintEditor::FretprintEditor (FretprintProcessor& p)
 
     // The pictures and the knob caps.
     for (int i = 0; i < artworkCount; ++i)
-        artwork[(size_t) i] = embeddedImage (artworkNames[i]);
-    pedalKnobLook = std::make_unique<ImageKnobLook> (embeddedImage ("pedalknobcapv1_png"), 0.55f, 1.0f);
+        artwork[(size_t) i] = resourceImage (artworkNames[i]);
+    pedalKnobLook = std::make_unique<ImageKnobLook> (resourceImage ("pedalknobcapv1_png"), 0.55f, 1.0f);
     for (int i = 0; i < ampFaceCount; ++i)
         ampKnobLooks[(size_t) i] =
-            std::make_unique<ImageKnobLook> (embeddedImage (ampKnobNames[i]), 0.9f, 0.78f);
+            std::make_unique<ImageKnobLook> (resourceImage (ampKnobNames[i]), 0.9f, 0.78f);
 
     buildControls();
     buildCards();
@@ -141,9 +137,7 @@ FretprintEditor::FretprintEditor (FretprintProcessor& p)
     reparentIntoContent();
     installHandlers();
 
-    const int learnState = processor.learnState.load();
-    capturing = learnState == FretprintProcessor::learnStartRequested
-                || learnState == FretprintProcessor::learnCapturing;
+    capturing = isCapture (processor.learnState.load());
     if (capturing && captureShown.valid)
         for (size_t b = 0; b < liveSpectrum.size(); ++b)
             liveSpectrum[b] = captureShown.linked[b];
@@ -151,7 +145,7 @@ FretprintEditor::FretprintEditor (FretprintProcessor& p)
         liveSpectrum.fill (-60.0f);
 
     sidebar->refresh (true);
-    showWorkspace (ampWorkspace);
+    showWorkspace (hardware::ampWorkspace);
     startTimerHz (capturing ? 30 : 15);
 }
 
@@ -173,12 +167,8 @@ FretprintEditor::~FretprintEditor()
     juce::PopupMenu::dismissAllActiveMenus();
 
     // No control, and not the editor itself, may refer to a look while the looks are destroyed.
+    // (The pedal knobs too: they are children of the board's canvas, inside its viewport.)
     forEachDescendant (*this, [] (juce::Component& c) { c.setLookAndFeel (nullptr); });
-    for (auto& slot : boardSlots)
-        for (auto& knob : slot.slotKnobs)
-            knob.slider.setLookAndFeel (nullptr);
-    for (auto& knob : pedalKnobs)
-        knob.slider.setLookAndFeel (nullptr);
     setLookAndFeel (nullptr);
 }
 
@@ -217,17 +207,21 @@ void FretprintEditor::buildControls()
 {
     auto& tree = processor.parameters;
 
-    // Pedal slot 1's knobs: bound later by the pedal configuration.
-    for (int k = 0; k < 3; ++k)
+    // Every pedal slot's knobs: bound later by the pedal configuration.
+    const auto setUpPedalKnob = [this] (juce::Slider& s, int slot, int knob)
     {
-        auto& s = pedalKnobs[(size_t) k].slider;
-        s.setComponentID ("pedalSlot0Knob" + juce::String (k));
+        s.setComponentID ("pedalSlot" + juce::String (slot) + "Knob" + juce::String (knob));
         s.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
         s.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
         s.setLookAndFeel (pedalKnobLook.get());
         s.setPopupDisplayEnabled (true, true, nullptr, 2000);
-        s.setDoubleClickReturnValue (true, 0.5);
         addChildComponent (s);
+    };
+    for (int k = 0; k < 3; ++k)
+    {
+        auto& s = pedalKnobs[(size_t) k].slider;
+        setUpPedalKnob (s, 0, k);
+        s.setDoubleClickReturnValue (true, 0.5);
     }
 
     // The eleven board slots.
@@ -243,15 +237,7 @@ void FretprintEditor::buildControls()
             tree, typeId, slot.type.box);
         addChildComponent (slot.type.box);
         for (int j = 0; j < 3; ++j)
-        {
-            auto& s = slot.slotKnobs[(size_t) j].slider;
-            s.setComponentID ("pedalSlot" + juce::String (k + 1) + "Knob" + juce::String (j));
-            s.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-            s.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
-            s.setLookAndFeel (pedalKnobLook.get());
-            s.setPopupDisplayEnabled (true, true, nullptr, 2000);
-            addChildComponent (s);
-        }
+            setUpPedalKnob (slot.slotKnobs[(size_t) j].slider, k + 1, j);
         slot.footswitch.setComponentID ("board" + juce::String (n) + "Footswitch");
         slot.footswitch.setLookAndFeel (invisibleSwitchLook.get());
         slot.footswitch.setTitle ("Pedal slot " + juce::String (n) + " footswitch");
@@ -300,7 +286,6 @@ void FretprintEditor::buildControls()
         s.valueFromTextFunction = [] (const juce::String& t) { return t.trim().getDoubleValue(); };
         s.setNumDecimalPlacesToDisplay (1);
         s.updateText();
-        s.onValueChange = [this] { outputEqView->repaint(); };
         addChildComponent (s);
     }
     outputEqView = std::make_unique<OutputEQView> (tree, [this] { return processor.getSampleRate(); });
@@ -442,7 +427,7 @@ void FretprintEditor::buildControls()
     ampModelBox.setTitle ("Amplifier model");
     ampModelBox.setTooltip ("The only amp selector. Pedal and effect settings stay as you set them.");
     setChoiceItems (ampModelBox, controlSettings::choices()[ampChoice].items);
-    ampModelBox.addItem ("Heavy Metal", 101);
+    ampModelBox.addItem ("Heavy Metal", heavyMetalItem);
 
     for (size_t i = 0; i < chainButtons.size(); ++i)
     {
@@ -793,8 +778,6 @@ juce::String FretprintEditor::songTitleOf (int tone)
 {
     return launchPresentation::releaseName (FretprintProcessor::toneSong (tone));
 }
-
-void FretprintEditor::mouseUp (const juce::MouseEvent&) {}
 
 void FretprintEditor::paint (juce::Graphics& g)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/analysis/Profile.h"
+#include "ui/hardware/Workspace.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -47,17 +48,9 @@ public:
     static constexpr int eqBandCount = 10;
     static constexpr int artworkCount = 29;
     static constexpr int ampFaceCount = 12;
-
-    // Workspace indices.
-    enum Workspace : int
-    {
-        matchWorkspace = 0,
-        eqWorkspace = 1,
-        effectsWorkspace = 2,
-        ampWorkspace = 3,
-        cabinetWorkspace = 4,
-        pedalsWorkspace = 5,
-    };
+    // The amp box's item for the Heavy Metal voice, which is also the model number the processor
+    // selects that voice by (the other items are model + 1).
+    static constexpr int heavyMetalItem = 101;
 
     // Indices into `dials` and `choices`.
     enum DialIndex : int
@@ -155,7 +148,6 @@ public:
     //==============================================================================================
     // Workspaces, modes and pedal binding (EditorWorkspaces.cpp).
     void showWorkspace (int requested);
-    void updateModeView();
     int visiblePedalSlots() const;
     void configurePedal();
     void refreshPedalVisualState();
@@ -163,7 +155,6 @@ public:
     void promptSaveCustomPreset();
     void refreshCustomPresets();
     int workspace() const noexcept { return currentWorkspace; }
-    bool ampModeIsShown() const noexcept { return ampModeShown; }
 
     // The library's operations that construction and the poll run (Editor.cpp, each over the
     // library's own functions): the song-part box for the current tone, the first-run check of
@@ -178,7 +169,6 @@ public:
     void updateTuner();
 
     bool keyPressed (const juce::KeyPress& key) override;
-    void mouseUp (const juce::MouseEvent&) override;
     void paint (juce::Graphics& g) override;
     void resized() override;
 
@@ -238,12 +228,15 @@ private:
     static constexpr size_t firstAmpFacePicture = 10;
     static constexpr size_t firstPedalPicture = 22;
 
-    // The composites of other files as components, null until they are built.
-
     void buildCards();
     void paintPedalBoard (juce::Graphics& g);   // board coordinates
     static juce::String songTitleOf (int tone); // the header's song title of a tone
     struct TunerReading;                        // the tuner card's smoothed reading between ticks
+
+    // Whether a learn state is a capture, asked for or running.
+    static bool isCapture (int learnState) noexcept;
+    // Whether the amp studio plays the Heavy Metal voice (model 3, voice 4).
+    static bool heavyMetalVoice (bool ampMode, int ampModel, int ampVoice) noexcept;
 
     // The poll's steps, each bringing one part of the interface up to date.
     bool pollDetectChanges();
@@ -300,6 +293,7 @@ private:
 
     std::array<Dial, eqBandCount> eqFaders;
     std::unique_ptr<OutputEQView> outputEqView;
+    double eqRateShown = 0.0; // the sample rate the EQ view was last redrawn for
     juce::TextButton pedalFootswitch;
     juce::TextButton resetEqButton{ "Reset EQ" };
     juce::TextButton ampTab{ "Amp" };
@@ -339,7 +333,6 @@ private:
     juce::TextButton modeButton{ "Strumvale" };
     juce::ComboBox ampModelBox;
     bool ampModeShown = false;
-    int shownLearnState = -1;
     int currentWorkspace = 0;
 
     std::unique_ptr<TunerCard> tunerCard;

@@ -6,6 +6,7 @@
 #include "engine/core/FixedEq.h"
 #include "processor/ParameterLayout.h"
 #include "processor/Processor.h"
+#include "ui/ControlSettings.h"
 #include "ui/EditorText.h"
 #include "ui/cards/AccountCard.h"
 #include "ui/cards/LooperCard.h"
@@ -31,16 +32,15 @@ bool idle (const FretprintProcessor& p)
 void FretprintEditor::installHandlers()
 {
     // Workspaces.
-    matchTab.onClick = [this] { showWorkspace (matchWorkspace); };
-    eqTab.onClick = [this] { showWorkspace (eqWorkspace); };
-    effectsTab.onClick = [this] { showWorkspace (effectsWorkspace); };
-    ampTab.onClick = [this] { showWorkspace (ampWorkspace); };
-    cabinetTab.onClick = [this] { showWorkspace (cabinetWorkspace); };
-    pedalsTab.onClick = [this] { showWorkspace (pedalsWorkspace); };
-    static constexpr int chainWorkspaces[] = { pedalsWorkspace, ampWorkspace, cabinetWorkspace,
-                                               effectsWorkspace, eqWorkspace };
+    matchTab.onClick = [this] { showWorkspace (hardware::matchWorkspace); };
+    eqTab.onClick = [this] { showWorkspace (hardware::eqWorkspace); };
+    effectsTab.onClick = [this] { showWorkspace (hardware::effectsWorkspace); };
+    ampTab.onClick = [this] { showWorkspace (hardware::ampWorkspace); };
+    cabinetTab.onClick = [this] { showWorkspace (hardware::cabinetWorkspace); };
+    pedalsTab.onClick = [this] { showWorkspace (hardware::pedalsWorkspace); };
     for (size_t i = 0; i < chainButtons.size(); ++i)
-        chainButtons[i].onClick = [this, w = chainWorkspaces[i]] { showWorkspace (w); };
+        chainButtons[i].onClick = [this, w = controlSettings::chainButtons()[i].workspace]
+        { showWorkspace (w); };
     routingButton.onClick = [this] { showRouting(); };
     browseButton.onClick = [this] { showSongMenu(); };
     previousToneButton.onClick = [this] { selectAdjacentTone (-1); };
@@ -155,14 +155,14 @@ bool FretprintEditor::switchMode (bool toAmpMode)
     if (!processor.setAmpMode (toAmpMode))
         return false;
     ampModeShown = processor.ampMode.load();
-    showWorkspace (ampWorkspace);
+    showWorkspace (hardware::ampWorkspace);
     return true;
 }
 
 void FretprintEditor::selectAmpFromBox()
 {
     const int id = ampModelBox.getSelectedId();
-    processor.selectAmpModel (id == 101 ? 101 : id - 1);
+    processor.selectAmpModel (id == heavyMetalItem ? heavyMetalItem : id - 1);
     showWorkspace (currentWorkspace);
 }
 
@@ -216,8 +216,8 @@ void FretprintEditor::flattenEq()
 
 void FretprintEditor::startLearn()
 {
-    if (currentWorkspace != matchWorkspace)
-        showWorkspace (matchWorkspace);
+    if (currentWorkspace != hardware::matchWorkspace)
+        showWorkspace (hardware::matchWorkspace);
     processor.learn();
 }
 
@@ -226,7 +226,7 @@ void FretprintEditor::learnFromSetupGuide()
     if (processor.ampMode.load())
         processor.setAmpMode (false);
     ampModeShown = false;
-    showWorkspace (matchWorkspace);
+    showWorkspace (hardware::matchWorkspace);
     processor.learn();
 }
 
@@ -318,7 +318,7 @@ void FretprintEditor::loadPresetFromBox()
         return;
     }
     presetBox.setTextWhenNothingSelected ("Loaded: " + file.getFileNameWithoutExtension());
-    showWorkspace (ampWorkspace);
+    showWorkspace (hardware::ampWorkspace);
 }
 
 void FretprintEditor::promptSaveCustomPreset()
@@ -373,7 +373,7 @@ void FretprintEditor::selectLibraryTone (int index)
     if (index != processor.currentTone.load())
         processor.loadTone (index);
     ampModeShown = false;
-    showWorkspace (ampWorkspace);
+    showWorkspace (hardware::ampWorkspace);
     refreshParts();
     sidebar->refresh (false);
 }

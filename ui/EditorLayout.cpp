@@ -1,5 +1,7 @@
 #include "ui/EditorLayout.h"
 
+#include "ui/ControlSettings.h"
+
 namespace editorLayout
 {
 using R = juce::Rectangle<int>;
@@ -86,10 +88,9 @@ std::vector<Placement> eqPlacements()
         { "input", R (62, 679, 280, 28) },
         { "link", R (834, 679, 280, 28) },
     };
-    static const char* const bands[] = { "gEq31",   "gEq62",   "gEq125",  "gEq250",  "gEq500",
-                                         "gEq1000", "gEq2000", "gEq4000", "gEq8000", "gEq16000" };
-    for (int i = 0; i < 10; ++i)
-        list.push_back ({ bands[i], R (94 + 100 * i, 451, 92, 194) });
+    int column = 0;
+    for (const auto& band : controlSettings::eqBands())
+        list.push_back ({ band.parameter, R (94 + 100 * column++, 451, 92, 194) });
     return list;
 }
 

@@ -12,6 +12,7 @@
 #include "ui/cards/TunerCard.h"
 #include "ui/eq/OutputEQView.h"
 #include "ui/hardware/EditorPaint.h"
+#include "ui/hardware/HardwareGeometry.h"
 #include "ui/library/LibrarySidebar.h"
 #include "ui/library/SongList.h"
 #include "ui/setup/SetupCard.h"
@@ -20,11 +21,6 @@
 
 namespace
 {
-bool separateCabinet (int ampModel)
-{
-    return ampModel != 2 && ampModel != 5 && ampModel != 6;
-}
-
 void setEnabledIfChanged (juce::Component& c, bool enabled)
 {
     if (c.isEnabled() != enabled)
@@ -42,9 +38,9 @@ void FretprintEditor::timerCallback()
 
     metronomeButton->setToggleState (metronomeToggle.getToggleState(), juce::dontSendNotification);
 
-    if (currentWorkspace == pedalsWorkspace && shownPedalSlots != visiblePedalSlots())
+    if (currentWorkspace == hardware::pedalsWorkspace && shownPedalSlots != visiblePedalSlots())
     {
-        showWorkspace (pedalsWorkspace);
+        showWorkspace (hardware::pedalsWorkspace);
         return;
     }
 
@@ -79,7 +75,7 @@ bool FretprintEditor::pollDetectChanges()
     if (amp != ampModeShown)
     {
         ampModeShown = amp;
-        showWorkspace (ampWorkspace);
+        showWorkspace (hardware::ampWorkspace);
         return true;
     }
     if (processor.ampVoice.load() != shownAmpVoice || (int) parameterValueOr ("amp", 0.0f) != shownAmpModel
@@ -93,9 +89,7 @@ bool FretprintEditor::pollDetectChanges()
 
 void FretprintEditor::pollRate()
 {
-    const int state = processor.learnState.load();
-    const bool learning =
-        state == FretprintProcessor::learnStartRequested || state == FretprintProcessor::learnCapturing;
+    const bool learning = isCapture (processor.learnState.load());
     if (learning == capturing)
         return;
     capturing = learning;
@@ -126,7 +120,7 @@ void FretprintEditor::pollSpectra()
     std::copy (curves.begin(), curves.end(), correctionShown.begin());
 
     // The spectra and curves are drawn on the match workspace only.
-    if (changed && currentWorkspace == matchWorkspace)
+    if (changed && currentWorkspace == hardware::matchWorkspace)
         repaint();
 
     // Everything else the painting reads from the processor: repaint when any of it changed.
@@ -150,18 +144,19 @@ void FretprintEditor::pollSpectra()
     // The meters: repaint their own areas when a level moved by half a decibel or more.
     const auto toDb = [] (float peak) { return juce::Decibels::gainToDecibels (peak, -60.0f); };
     const float input = toDb (processor.inputPeak.load()), output = toDb (processor.outputPeak.load());
-    const auto panel = juce::Point<float> ((float) hardware::panelX, (float) hardware::panelY);
-    if (std::abs (input - meterShown[0]) >= 0.5f)
-        repaint (hardware::inputMeterBounds (currentWorkspace)
-                     .translated (panel.x, panel.y)
+    const auto repaintMeter = [this] (juce::Rectangle<float> panelBounds)
+    {
+        repaint (panelBounds.translated ((float) hardware::panelX, (float) hardware::panelY)
                      .getSmallestIntegerContainer()
                      .expanded (2));
-    if (std::abs (output - meterShown[1]) >= 0.5f)
-        repaint (hardware::outputMeterBounds (currentWorkspace)
-                     .translated (panel.x, panel.y)
-                     .getSmallestIntegerContainer()
-                     .expanded (2));
-    if (std::abs (input - meterShown[0]) >= 0.5f || std::abs (output - meterShown[1]) >= 0.5f)
+    };
+    const bool inputMoved = std::abs (input - meterShown[0]) >= 0.5f;
+    const bool outputMoved = std::abs (output - meterShown[1]) >= 0.5f;
+    if (inputMoved)
+        repaintMeter (hardware::inputMeterBounds (currentWorkspace));
+    if (outputMoved)
+        repaintMeter (hardware::outputMeterBounds (currentWorkspace));
+    if (inputMoved || outputMoved)
         meterShown = { input, output };
 }
 
@@ -204,8 +199,7 @@ void FretprintEditor::pollFavourite()
 
 void FretprintEditor::pollLearnControls (int learnState, bool idle)
 {
-    const bool capturingNow = learnState == FretprintProcessor::learnStartRequested
-                              || learnState == FretprintProcessor::learnCapturing;
+    const bool capturingNow = isCapture (learnState);
     const bool matchApplied = processor.matched.load();
     juce::String text = "Calculating...";
     if (capturingNow)
@@ -215,7 +209,7 @@ void FretprintEditor::pollLearnControls (int learnState, bool idle)
     if (learnButton.getButtonText() != text)
         learnButton.setButtonText (text);
     setEnabledIfChanged (learnButton, idle || capturingNow);
-    cancelButton.setVisible (currentWorkspace == matchWorkspace && capturingNow);
+    cancelButton.setVisible (currentWorkspace == hardware::matchWorkspace && capturingNow);
     setEnabledIfChanged (clearCalibrationButton, idle && (matchApplied || processor.cachedTake.load()));
 }
 
@@ -226,20 +220,22 @@ void FretprintEditor::pollEnabling()
     const bool amp = processor.ampMode.load();
     const int w = currentWorkspace;
     const int model = (int) parameterValueOr ("amp", 0.0f);
-    const bool separate = separateCabinet (model);
+    const bool separate = !cabVisuals::includedWithAmp (model); // the cabinet is chosen apart
 
-    for (juce::Component* c :
-         { static_cast<juce::Component*> (&modeButton), static_cast<juce::Component*> (&songTonesButton),
-           static_cast<juce::Component*> (&ampStudioButton),
-           static_cast<juce::Component*> (&previousAmpButton), static_cast<juce::Component*> (&nextAmpButton),
-           static_cast<juce::Component*> (&transposeDial.slider),
-           static_cast<juce::Component*> (&ampModelBox) })
+    for (auto* c : std::initializer_list<juce::Component*>{ &modeButton, &songTonesButton, &ampStudioButton,
+                                                            &previousAmpButton, &nextAmpButton,
+                                                            &transposeDial.slider, &ampModelBox })
         setEnabledIfChanged (*c, idle);
     for (auto& b : chainButtons)
         setEnabledIfChanged (b, idle);
     setEnabledIfChanged (*outputEqView, idle);
-    if (outputEqView->isVisible())
+    // The EQ view draws the parameters (a fader's change, or the editor's repaint for the post-EQ
+    // gains, redraws it) at the processor's sample rate: redraw it here when that rate moved.
+    if (const double rate = outputEqView->currentSampleRate(); rate != eqRateShown)
+    {
+        eqRateShown = rate;
         outputEqView->repaint();
+    }
 
     pollTempo (idle);
     {
@@ -256,7 +252,7 @@ void FretprintEditor::pollEnabling()
     setEnabledIfChanged (ampLevelDial.slider, idle && amp);
     setEnabledIfChanged (ampTubeBox, idle && amp);
 
-    const int selected = amp && model == 3 && processor.ampVoice.load() == 4 ? 101 : model + 1;
+    const int selected = heavyMetalVoice (amp, model, processor.ampVoice.load()) ? heavyMetalItem : model + 1;
     if (ampModelBox.getSelectedId() != selected)
         ampModelBox.setSelectedId (selected, juce::dontSendNotification);
 
@@ -269,17 +265,19 @@ void FretprintEditor::pollEnabling()
     setEnabledIfChanged (nextToneButton, idle && severalTones);
 
     setEnabledIfChanged (choices[ampChoice].box, idle && ampPageInAmpMode);
-    setEnabledIfChanged (choices[cabChoice].box, idle && w == cabinetWorkspace && separate);
+    setEnabledIfChanged (choices[cabChoice].box, idle && w == hardware::cabinetWorkspace && separate);
     setEnabledIfChanged (choices[sourceChoice].box, idle && amp);
     setEnabledIfChanged (choices[modeChoice].box, idle);
     setEnabledIfChanged (choices[durationChoice].box, idle && ampPageInAmpMode);
-    setEnabledIfChanged (choices[pedalChoice].box, idle && (ampPageInAmpMode || w == pedalsWorkspace));
+    setEnabledIfChanged (choices[pedalChoice].box,
+                         idle && (ampPageInAmpMode || w == hardware::pedalsWorkspace));
 
     setEnabledIfChanged (ampToggle, idle && ampPageInAmpMode);
-    setEnabledIfChanged (cabinetToggle, idle && w == cabinetWorkspace && separate);
-    setEnabledIfChanged (pedalFootswitch, idle && w == pedalsWorkspace && slotTypeValue (0) != 0);
+    setEnabledIfChanged (cabinetToggle, idle && w == hardware::cabinetWorkspace && separate);
+    setEnabledIfChanged (pedalFootswitch, idle && w == hardware::pedalsWorkspace && slotTypeValue (0) != 0);
 
-    const bool micOn = amp && idle && w == cabinetWorkspace && separate && cabinetToggle.getToggleState();
+    const bool micOn =
+        amp && idle && w == hardware::cabinetWorkspace && separate && cabinetToggle.getToggleState();
     micCabinetEditor->refresh (micOn);
     micPositionPad->setCabinetPicture (selectedCabArtwork());
     setEnabledIfChanged (*micPositionPad, micOn && parameterValueOr ("cabMicMode", 0.0f) > 0.5f);
@@ -310,11 +308,11 @@ void FretprintEditor::pollEnabling()
                 || (d == reverbDial && amp))
                 on = true;
             else if (d == inputDial || d == linkDial)
-                on = ampPageInAmpMode || w == eqWorkspace;
+                on = ampPageInAmpMode || w == hardware::eqWorkspace;
             else
                 on = ampPageInAmpMode;
             if (d == linkDial)
-                on = on && w == eqWorkspace && outputMode == 2;
+                on = on && w == hardware::eqWorkspace && outputMode == 2;
             if (d == doublerDial)
                 on = on && outputMode != 0;
             if (d == gateDial)

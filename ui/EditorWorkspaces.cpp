@@ -54,13 +54,19 @@ std::vector<PedalKnobSpec> knobsForPedalType (int type)
     }
 }
 
-bool heavyMetalVoice (bool ampMode, int ampModel, int ampVoice)
-{
-    return ampMode && ampModel == 3 && ampVoice == 4;
-}
+// The main dials that sit on the amp face.
+constexpr int ampFaceDials[] = { FretprintEditor::driveDial,    FretprintEditor::bassDial,
+                                 FretprintEditor::middleDial,   FretprintEditor::trebleDial,
+                                 FretprintEditor::presenceDial, FretprintEditor::resonanceDial,
+                                 FretprintEditor::masterDial };
 } // namespace
 
 //==================================================================================================
+bool FretprintEditor::heavyMetalVoice (bool ampMode, int ampModel, int ampVoice) noexcept
+{
+    return ampMode && ampModel == 3 && ampVoice == 4;
+}
+
 float FretprintEditor::parameterValueOr (const char* id, float fallback) const
 {
     if (auto* v = processor.parameters.getRawParameterValue (id))
@@ -102,7 +108,7 @@ int FretprintEditor::visiblePedalSlots() const
 void FretprintEditor::setAmpKnobLook (int face)
 {
     auto* look = ampKnobLooks[(size_t) juce::jlimit (0, ampFaceCount - 1, face)].get();
-    for (int d : { driveDial, bassDial, middleDial, trebleDial, presenceDial, resonanceDial, masterDial })
+    for (int d : ampFaceDials)
         dials[(size_t) d].slider.setLookAndFeel (look);
     ampTightDial.slider.setLookAndFeel (look);
     ampLevelDial.slider.setLookAndFeel (look);
@@ -116,18 +122,18 @@ void FretprintEditor::showWorkspace (int requested)
 
     int w = juce::jlimit (0, 5, requested);
     if (song)
-        w = w == matchWorkspace ? matchWorkspace : ampWorkspace;
-    else if (w == matchWorkspace)
-        w = ampWorkspace;
+        w = w == hardware::matchWorkspace ? hardware::matchWorkspace : hardware::ampWorkspace;
+    else if (w == hardware::matchWorkspace)
+        w = hardware::ampWorkspace;
 
-    ampPageInAmpMode = amp && w == ampWorkspace;
+    ampPageInAmpMode = amp && w == hardware::ampWorkspace;
     currentWorkspace = w;
     shownAmpVoice = processor.ampVoice.load();
     shownAmpModel = (int) parameterValueOr ("amp", 0.0f);
 
     const bool heavy = heavyMetalVoice (amp, shownAmpModel, shownAmpVoice);
     setAmpKnobLook (heavy ? ampFaceCount - 1 : shownAmpModel);
-    const bool heavyPage = heavy && w == ampWorkspace;
+    const bool heavyPage = heavy && w == hardware::ampWorkspace;
     ampTightDial.slider.setVisible (heavyPage);
     ampLevelDial.slider.setVisible (heavyPage);
     ampTubeBox.setVisible (heavyPage);
@@ -141,11 +147,11 @@ void FretprintEditor::showWorkspace (int requested)
     ampTab.setButtonText ("Tone");
     matchTab.setVisible (song);
     ampTab.setVisible (song);
-    matchTab.setToggleState (w == matchWorkspace || ampPageInAmpMode, juce::dontSendNotification);
-    ampTab.setToggleState (w == ampWorkspace, juce::dontSendNotification);
+    matchTab.setToggleState (w == hardware::matchWorkspace || ampPageInAmpMode, juce::dontSendNotification);
+    ampTab.setToggleState (w == hardware::ampWorkspace, juce::dontSendNotification);
     ampModelBox.setTooltip ("Select an amplifier.");
-    ampModelBox.setItemEnabled (101, amp);
-    ampModelBox.setSelectedId (heavy ? 101 : shownAmpModel + 1, juce::dontSendNotification);
+    ampModelBox.setItemEnabled (heavyMetalItem, amp);
+    ampModelBox.setSelectedId (heavy ? heavyMetalItem : shownAmpModel + 1, juce::dontSendNotification);
     dials[driveDial].slider.setTitle ("Gain");
 
     // Visibility.
@@ -155,8 +161,7 @@ void FretprintEditor::showWorkspace (int requested)
     ampStudioButton.setVisible (true);
     songTonesButton.setToggleState (song, juce::dontSendNotification);
     ampStudioButton.setToggleState (amp, juce::dontSendNotification);
-    for (auto* b : { &ampModelBox })
-        b->setVisible (ampPageInAmpMode);
+    ampModelBox.setVisible (ampPageInAmpMode);
     previousAmpButton.setVisible (ampPageInAmpMode);
     nextAmpButton.setVisible (ampPageInAmpMode);
     for (size_t i = 0; i < chainButtons.size(); ++i)
@@ -171,51 +176,47 @@ void FretprintEditor::showWorkspace (int requested)
     browseButton.setVisible (song);
     songPartBox.setVisible (song);
     favouriteButton.setVisible (song);
-    previousToneButton.setVisible (song);
-    nextToneButton.setVisible (song);
 
     for (auto& d : dials)
     {
         d.caption.setVisible (false);
         d.slider.setVisible (false);
     }
-    for (int d : { driveDial, bassDial, middleDial, trebleDial, presenceDial, resonanceDial, masterDial })
-        dials[(size_t) d].slider.setVisible (w == ampWorkspace);
+    for (int d : ampFaceDials)
+        dials[(size_t) d].slider.setVisible (w == hardware::ampWorkspace);
     for (int d : { outputDial, gateDial, doublerDial })
         dials[(size_t) d].slider.setVisible (true);
-    dials[inputDial].slider.setVisible (w == eqWorkspace);
-    dials[linkDial].slider.setVisible (w == eqWorkspace);
+    dials[inputDial].slider.setVisible (w == hardware::eqWorkspace);
+    dials[linkDial].slider.setVisible (w == hardware::eqWorkspace);
     dials[amountDial].slider.setVisible (song);
     dials[reverbDial].slider.setVisible (amp);
 
     choices[ampChoice].box.setVisible (false);
-    choices[cabChoice].box.setVisible (w == cabinetWorkspace);
+    choices[cabChoice].box.setVisible (w == hardware::cabinetWorkspace);
     choices[sourceChoice].box.setVisible (amp);
     choices[modeChoice].box.setVisible (true);
     choices[durationChoice].box.setVisible (false);
-    choices[pedalChoice].box.setVisible (w == pedalsWorkspace);
+    choices[pedalChoice].box.setVisible (w == hardware::pedalsWorkspace);
 
     ampToggle.setVisible (ampPageInAmpMode);
-    cabinetToggle.setVisible (w == cabinetWorkspace);
+    cabinetToggle.setVisible (w == hardware::cabinetWorkspace);
     pedalOnToggle.setVisible (false);
-    micCabinetEditor->setVisible (amp && w == cabinetWorkspace);
-    micPositionPad->setVisible (amp && w == cabinetWorkspace);
-    pedalViewport.setVisible (w == pedalsWorkspace);
-    addPedalButton.setVisible (w == pedalsWorkspace);
+    micCabinetEditor->setVisible (amp && w == hardware::cabinetWorkspace);
+    micPositionPad->setVisible (amp && w == hardware::cabinetWorkspace);
+    pedalViewport.setVisible (w == hardware::pedalsWorkspace);
+    addPedalButton.setVisible (w == hardware::pedalsWorkspace);
 
     for (auto& f : eqFaders)
-        f.slider.setVisible (w == eqWorkspace);
-    resetEqButton.setVisible (w == eqWorkspace);
-    outputEqView->setVisible (w == eqWorkspace);
+        f.slider.setVisible (w == hardware::eqWorkspace);
+    resetEqButton.setVisible (w == hardware::eqWorkspace);
+    outputEqView->setVisible (w == hardware::eqWorkspace);
 
-    const int learnState = processor.learnState.load();
-    const bool capturingNow = learnState == FretprintProcessor::learnStartRequested
-                              || learnState == FretprintProcessor::learnCapturing;
-    learnButton.setVisible (song && (w == matchWorkspace || w == ampWorkspace));
-    clearCalibrationButton.setVisible (w == matchWorkspace);
-    cancelButton.setVisible (w == matchWorkspace && capturingNow);
-    effectsCard->setVisible (w == effectsWorkspace);
-    transposeDial.slider.setVisible (amp || w == ampWorkspace);
+    const bool capturingNow = isCapture (processor.learnState.load());
+    learnButton.setVisible (song && (w == hardware::matchWorkspace || w == hardware::ampWorkspace));
+    clearCalibrationButton.setVisible (w == hardware::matchWorkspace);
+    cancelButton.setVisible (w == hardware::matchWorkspace && capturingNow);
+    effectsCard->setVisible (w == hardware::effectsWorkspace);
+    transposeDial.slider.setVisible (amp || w == hardware::ampWorkspace);
     transposeDial.slider.toFront (false);
     tunerCard->setVisible (false);
     looperCard->setVisible (false);
@@ -228,7 +229,7 @@ void FretprintEditor::showWorkspace (int requested)
     // The slots of the pedal board.
     for (int slot = 0; slot < pedalSlotTotal; ++slot)
     {
-        const bool shown = w == pedalsWorkspace && slot < shownPedalSlots;
+        const bool shown = w == hardware::pedalsWorkspace && slot < shownPedalSlots;
         const int type = slotTypeValue (slot);
         slotType (slot).box.setVisible (shown);
         for (int k = 0; k < 3; ++k)
@@ -245,12 +246,6 @@ void FretprintEditor::showWorkspace (int requested)
     resized();
     timerCallback();
     repaint();
-}
-
-void FretprintEditor::updateModeView()
-{
-    ampModeShown = processor.ampMode.load();
-    showWorkspace (ampWorkspace);
 }
 
 void FretprintEditor::bindPedalKnob (int slot, int knob, const juce::String& control,
@@ -360,13 +355,12 @@ void FretprintEditor::place (const editorLayout::Placement& placement)
 void FretprintEditor::layOutFixed()
 {
     const bool amp = processor.ampMode.load();
-    for (const auto& placement : editorLayout::fixedPlacements (currentWorkspace == effectsWorkspace, amp))
+    for (const auto& placement :
+         editorLayout::fixedPlacements (currentWorkspace == hardware::effectsWorkspace, amp))
         place (placement);
     // The first and second workspace buttons.
     matchTab.setBounds (380, 917, 110, 30);
     ampTab.setBounds (500, 917, 80, 30);
-    previousToneButton.setVisible (false);
-    nextToneButton.setVisible (false);
 }
 
 void FretprintEditor::layOutWorkspace()
@@ -374,7 +368,7 @@ void FretprintEditor::layOutWorkspace()
     const bool amp = processor.ampMode.load();
     const int w = currentWorkspace;
 
-    if (w == eqWorkspace)
+    if (w == hardware::eqWorkspace)
     {
         for (const auto& placement : editorLayout::eqPlacements())
             place (placement);
@@ -387,7 +381,7 @@ void FretprintEditor::layOutWorkspace()
         }
     }
 
-    if (w == ampWorkspace)
+    if (w == hardware::ampWorkspace)
     {
         const bool heavy = heavyMetalVoice (amp, shownAmpModel, shownAmpVoice);
         const int face = heavy ? ampFace::heavyMetalFace : juce::jlimit (0, ampFaceCount - 1, shownAmpModel);
@@ -414,13 +408,13 @@ void FretprintEditor::layOutWorkspace()
                 voicingToggles[v].setBounds (editorLayout::voicingToggle (shownVoicing++));
     }
 
-    if (w == cabinetWorkspace)
+    if (w == hardware::cabinetWorkspace)
         for (const auto& placement : editorLayout::cabinetPlacements())
             place (placement);
     if (amp)
         choices[sourceChoice].box.setBounds (822, 254, 310, 36);
 
-    if (w == pedalsWorkspace)
+    if (w == hardware::pedalsWorkspace)
     {
         pedalViewport.setBounds (24, 334, 1132, 390);
         pedalCanvas.setSize (editorLayout::pedalCanvasWidth (shownPedalSlots), 374);

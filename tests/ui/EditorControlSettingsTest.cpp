@@ -1,5 +1,6 @@
 // The control-settings tables reach the real controls of an editor built on a real processor.
 #include "processor/Processor.h"
+#include "tests/support/TemporaryHome.h"
 #include "ui/ComponentLookup.h"
 #include "ui/ControlSettings.h"
 #include "ui/Editor.h"
@@ -169,11 +170,8 @@ TEST (EditorControlSettings, BoxItems)
 // none.
 TEST (EditorControlSettings, PresetBoxListsSavedPresets)
 {
-    juce::TemporaryFile home;
-    ASSERT_TRUE (home.getFile().createDirectory());
-    const auto savedHome = juce::SystemStats::getEnvironmentVariable ("HOME", {});
-    setenv ("HOME", home.getFile().getFullPathName().toRawUTF8(), 1);
-    unsetenv ("XDG_CONFIG_HOME");
+    testHome::TemporaryHome home;
+    ASSERT_TRUE (home.directory().isDirectory());
     {
         Built b;
         auto& box = dynamic_cast<juce::ComboBox&> (*findById (b.editor, "presetBox"));
@@ -195,6 +193,4 @@ TEST (EditorControlSettings, PresetBoxListsSavedPresets)
         }
         EXPECT_EQ (listed.getTextWhenNothingSelected(), "Load a saved preset...");
     }
-    setenv ("HOME", savedHome.toRawUTF8(), 1);
-    home.getFile().deleteRecursively();
 }

@@ -5,53 +5,22 @@
 #include "processor/Processor.h"
 #include "tests/cloud/FakeBrowser.h"
 #include "tests/cloud/StandInService.h"
+#include "tests/support/TemporaryHome.h"
 #include "tests/ui/LibraryTestKit.h"
+#include "ui/ComponentLookup.h"
 #include "ui/Editor.h"
 #include "ui/EditorText.h"
 #include "ui/cards/LooperCard.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 
+using componentLookup::findById;
+
 namespace
 {
-juce::Component* findById (juce::Component& root, const juce::String& id)
-{
-    for (auto* child : root.getChildren())
-    {
-        if (child->getComponentID() == id)
-            return child;
-        if (auto* found = findById (*child, id))
-            return found;
-    }
-    return nullptr;
-}
-
-// A fresh HOME for the test's life: the settings file, presets and favourites are its own.
-struct TemporaryHome
-{
-    TemporaryHome()
-    {
-        folder.getFile().createDirectory();
-        saved = juce::SystemStats::getEnvironmentVariable ("HOME", {});
-        savedXdg = juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {});
-        setenv ("HOME", folder.getFile().getFullPathName().toRawUTF8(), 1);
-        unsetenv ("XDG_CONFIG_HOME");
-    }
-    ~TemporaryHome()
-    {
-        setenv ("HOME", saved.toRawUTF8(), 1);
-        if (savedXdg.isNotEmpty())
-            setenv ("XDG_CONFIG_HOME", savedXdg.toRawUTF8(), 1);
-        folder.getFile().deleteRecursively();
-    }
-    juce::TemporaryFile folder;
-    juce::String saved, savedXdg;
-};
-
 struct HandlersFixture : ::testing::Test
 {
     HandlersFixture()
@@ -93,7 +62,7 @@ struct HandlersFixture : ::testing::Test
         p->setValueNotifyingHost (p->convertTo0to1 (v));
     }
 
-    TemporaryHome home;
+    testHome::TemporaryHome home;
     cloudtest::StandInService service{ cloudtest::testClientId };
     std::unique_ptr<FretprintProcessor> processor;
     std::unique_ptr<FretprintEditor> editor;
@@ -298,7 +267,7 @@ TEST_F (HandlersFixture, PresetSavedAndLoadedBack)
     const auto file =
         strumvalePlatform::applicationDataFolder().getChildFile ("Strumvale/Presets/Night Drive.svamp");
     ASSERT_TRUE (file.existsAsFile()) << file.getFullPathName();
-    EXPECT_TRUE (file.getFullPathName().startsWith (home.folder.getFile().getFullPathName()));
+    EXPECT_TRUE (file.getFullPathName().startsWith (home.directory().getFullPathName()));
     auto& box = get<juce::ComboBox> ("presetBox");
     EXPECT_EQ (box.getTextWhenNothingSelected(), juce::String ("Saved: Night Drive"));
     ASSERT_EQ (box.getNumItems(), 1);
@@ -346,7 +315,7 @@ TEST_F (HandlersFixture, LibraryAndNavigation)
 
     editor->selectLibraryTone (group.back());
     EXPECT_EQ (processor->currentTone.load(), group.back());
-    EXPECT_EQ (editor->workspace(), FretprintEditor::ampWorkspace);
+    EXPECT_EQ (editor->workspace(), hardware::ampWorkspace);
     click ("nextToneButton");
     EXPECT_EQ (processor->currentTone.load(), group.front());
     click ("previousToneButton");
@@ -391,7 +360,7 @@ TEST_F (HandlersFixture, SetupGuideLearnReturnsToSongMode)
         }
     EXPECT_FALSE (guide.isVisible());
     EXPECT_FALSE (processor->ampMode.load());
-    EXPECT_EQ (editor->workspace(), FretprintEditor::matchWorkspace);
+    EXPECT_EQ (editor->workspace(), hardware::matchWorkspace);
     EXPECT_NE (processor->learnState.load(), FretprintProcessor::learnIdle);
     EXPECT_EQ (
         strumvalePlatform::applicationDataFolder().getChildFile ("Strumvale/setup.json").loadFileAsString(),

@@ -1,11 +1,11 @@
 // The real application window after start-up, under the virtual display of the GUI tests.
 #include "app/StandaloneApp.h"
 #include "processor/Processor.h"
+#include "tests/support/TemporaryHome.h"
 #include "ui/FretprintWindow.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 
 namespace
@@ -33,11 +33,8 @@ void pump (int milliseconds)
 // display and stays there (the wrapper's muted-input notice must not resize it on the way).
 TEST (EditorWindow, SettlesAtTheFittedSizeAfterStartUp)
 {
-    juce::TemporaryFile home;
-    ASSERT_TRUE (home.getFile().createDirectory());
-    const auto savedHome = juce::SystemStats::getEnvironmentVariable ("HOME", {});
-    setenv ("HOME", home.getFile().getFullPathName().toRawUTF8(), 1);
-    unsetenv ("XDG_CONFIG_HOME");
+    testHome::TemporaryHome home;
+    ASSERT_TRUE (home.directory().isDirectory());
     {
         QuietApp app;
         app.initialise ({});
@@ -69,6 +66,4 @@ TEST (EditorWindow, SettlesAtTheFittedSizeAfterStartUp)
         EXPECT_EQ (editor->getHeight(), expected.y);
         app.shutdown();
     }
-    setenv ("HOME", savedHome.toRawUTF8(), 1);
-    home.getFile().deleteRecursively();
 }

@@ -4,6 +4,7 @@
 #include "ui/hardware/CabinetDrawing.h"
 #include "ui/hardware/PedalBoardDrawing.h"
 #include "ui/hardware/SpectrumDrawing.h"
+#include "ui/hardware/Workspace.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -16,16 +17,6 @@ namespace hardware
 {
 constexpr int panelX = 480; // the workspace panel's corner in editor coordinates
 constexpr int panelY = 64;
-
-enum Workspace : int
-{
-    matchWorkspace = 0,
-    eqWorkspace = 1,
-    effectsWorkspace = 2,
-    ampWorkspace = 3,
-    cabinetWorkspace = 4,
-    pedalsWorkspace = 5,
-};
 
 struct EditorView
 {
