@@ -1,6 +1,7 @@
 #include "app/StandaloneApp.h"
 #include "app/platform/MainMenu.h"
 #include "processor/Processor.h"
+#include "tests/support/TemporaryHome.h"
 #include "ui/ComponentLookup.h"
 #include "ui/Editor.h"
 #include "ui/library/LibrarySidebar.h"
@@ -55,17 +56,11 @@ void pump (int milliseconds)
 class ShellTest : public testing::Test
 {
 protected:
-    juce::TemporaryFile home;
-    juce::String savedHome;
+    testHome::TemporaryHome home;
 
-    void SetUp() override
-    {
-        ASSERT_TRUE (home.getFile().createDirectory());
-        savedHome = juce::SystemStats::getEnvironmentVariable ("HOME", {});
-        setenv ("HOME", home.getFile().getFullPathName().toRawUTF8(), 1);
-        unsetenv ("XDG_CONFIG_HOME");
-    }
+    void SetUp() override { ASSERT_TRUE (home.directory().isDirectory()); }
 
+    // The application goes before the HOME it ran in.
     void TearDown() override
     {
         if (app != nullptr)
@@ -73,13 +68,11 @@ protected:
             app->shutdown();
             app.reset();
         }
-        setenv ("HOME", savedHome.toRawUTF8(), 1);
-        home.getFile().deleteRecursively();
     }
 
     juce::File settingsFile() const
     {
-        return home.getFile().getChildFile (".config").getChildFile ("Strumvale Release.settings");
+        return home.directory().getChildFile (".config").getChildFile ("Strumvale Release.settings");
     }
 
     // The settings file as it is on disk now.
@@ -338,7 +331,7 @@ TEST_F (ShellTest, StateFilesThroughTheMenu)
     start();
     auto* processor = app->hostedProcessor();
     ASSERT_NE (processor, nullptr);
-    const auto target = home.getFile().getChildFile ("my state");
+    const auto target = home.directory().getChildFile ("my state");
 
     // Answers the open chooser with `file` and its button.
     auto answer = [&] (const juce::File& file, const juce::String& button)
@@ -500,7 +493,7 @@ TEST_F (ShellTest, SelfCheckPassesAndWritesNothing)
     app->hostedProcessor()->audioSetupActions.setInputMuted (false); // not persisted
     app->shutdown();
     app.reset();
-    EXPECT_FALSE (home.getFile().getChildFile (".config").exists());
+    EXPECT_FALSE (home.directory().getChildFile (".config").exists());
 }
 
 // Each condition of the self-check on its own makes it fail.
@@ -644,7 +637,7 @@ TEST_F (ShellTest, SetsAsideWhatIsInTheWayWithoutOverwritingAnEarlierOne)
 TEST_F (ShellTest, StartsWithADamagedFavouritesFile)
 {
     const auto favourites =
-        home.getFile().getChildFile (".config").getChildFile ("Strumvale").getChildFile ("favorites.json");
+        home.directory().getChildFile (".config").getChildFile ("Strumvale").getChildFile ("favorites.json");
     favourites.getParentDirectory().createDirectory();
     const auto text =
         "{\"version\": 1, \"tones\": ['\"', " + juce::String::repeatedString ("[", 100000) + "]}";
@@ -704,7 +697,7 @@ juce::var loadedToneParameters (int tone)
 TEST_F (ShellTest, ATonePickedInTheLibraryIsBackAfterARestart)
 {
     const auto marker =
-        home.getFile().getChildFile (".config").getChildFile ("Strumvale").getChildFile ("setup.json");
+        home.directory().getChildFile (".config").getChildFile ("Strumvale").getChildFile ("setup.json");
     ASSERT_TRUE (marker.getParentDirectory().createDirectory());
     ASSERT_TRUE (marker.replaceWithText ("{\"guideVersion\":1}")); // the guide was finished before
 
