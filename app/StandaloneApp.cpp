@@ -1,9 +1,9 @@
 #include "app/StandaloneApp.h"
 #include "ui/FretprintWindow.h"
 
-#include "app/platform/ApplicationData.h"
-#include "app/platform/MainMenu.h"
-#include "app/platform/SettingsFile.h"
+#include "app/MainMenu.h"
+#include "platform/ApplicationData.h"
+#include "platform/SettingsFile.h"
 #include "processor/Processor.h"
 
 #include "engine/core/BoundedFile.h"

@@ -3,7 +3,7 @@
 
 #include "cloud/CloudConnection.h"
 
-#include "app/platform/SecureRandom.h"
+#include "platform/SecureRandom.h"
 #include "cloud/CallbackListener.h"
 #include "cloud/CloudText.h"
 

@@ -1,6 +1,6 @@
 // The settings file's XML check: what is accepted parses within the depth cap (JUCE's parser
 // recurses per element), whatever the text.
-#include "app/platform/SettingsFile.h"
+#include "platform/SettingsFile.h"
 #include "engine/core/XmlText.h"
 #include "fuzz/FuzzInput.h"
 

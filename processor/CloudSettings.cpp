@@ -1,6 +1,6 @@
 #include "processor/CloudSettings.h"
 
-#include "app/platform/ApplicationData.h"
+#include "platform/ApplicationData.h"
 
 namespace strumvaleCloud
 {

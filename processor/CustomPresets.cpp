@@ -2,7 +2,7 @@
 #include "processor/ParameterWrites.h"
 #include "processor/Processor.h"
 
-#include "app/platform/ApplicationData.h"
+#include "platform/ApplicationData.h"
 #include "engine/core/BoundedFile.h"
 #include "engine/core/JsonText.h"
 

@@ -1,6 +1,6 @@
 #include "processor/Favorites.h"
 
-#include "app/platform/ApplicationData.h"
+#include "platform/ApplicationData.h"
 #include "engine/core/BoundedFile.h"
 
 namespace toneLibrary

@@ -1,10 +1,10 @@
 #include "processor/Processor.h"
 
 #include "processor/CloudSettings.h"
+#include "processor/EditorFactory.h"
 #include "processor/LevelTable.h"
 #include "processor/LevelTrimRules.h"
 #include "processor/ToneRecord.h"
-#include "ui/FretprintWindow.h"
 
 #include <thread>
 
@@ -58,7 +58,7 @@ FretprintProcessor::~FretprintProcessor()
 
 juce::AudioProcessorEditor* FretprintProcessor::createEditor()
 {
-    return new FretprintWindow (*this);
+    return createFretprintEditor (*this);
 }
 
 bool FretprintProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

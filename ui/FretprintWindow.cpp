@@ -1,5 +1,6 @@
 #include "ui/FretprintWindow.h"
 
+#include "processor/EditorFactory.h"
 #include "processor/Processor.h"
 
 #include <cmath>
@@ -93,4 +94,9 @@ void FretprintWindow::timerCallback()
 {
     if (needsRefit (scale, desiredScale()))
         fit();
+}
+
+juce::AudioProcessorEditor* createFretprintEditor (FretprintProcessor& processor)
+{
+    return new FretprintWindow (processor);
 }

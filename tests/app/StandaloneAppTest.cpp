@@ -1,5 +1,5 @@
 #include "app/StandaloneApp.h"
-#include "app/platform/MainMenu.h"
+#include "app/MainMenu.h"
 #include "processor/Processor.h"
 #include "tests/support/TemporaryHome.h"
 #include "ui/ComponentLookup.h"

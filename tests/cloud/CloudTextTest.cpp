@@ -2,7 +2,7 @@
 #include "cloud/CloudConfig.h"
 #include "cloud/CloudConnection.h"
 
-#include "app/platform/SecureRandom.h"
+#include "platform/SecureRandom.h"
 
 #include <gtest/gtest.h>
 

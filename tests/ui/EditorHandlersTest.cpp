@@ -1,6 +1,6 @@
 // The editor's control handlers, driven through the editor's own controls on a real processor,
 // in a temporary HOME whose settings point the account connection at the loopback stand-in.
-#include "app/platform/ApplicationData.h"
+#include "platform/ApplicationData.h"
 #include "processor/CloudSettings.h"
 #include "processor/Processor.h"
 #include "tests/cloud/FakeBrowser.h"

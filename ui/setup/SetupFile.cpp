@@ -1,6 +1,6 @@
 #include "ui/setup/SetupFile.h"
 
-#include "app/platform/ApplicationData.h"
+#include "platform/ApplicationData.h"
 #include "engine/core/BoundedFile.h"
 
 namespace setupGuide

@@ -1,4 +1,4 @@
-#include "app/platform/MainMenu.h"
+#include "app/MainMenu.h"
 
 namespace strumvalePlatform
 {

@@ -1,4 +1,4 @@
-#include "app/platform/SettingsFile.h"
+#include "platform/SettingsFile.h"
 
 #include "engine/core/BoundedFile.h"
 #include "engine/core/XmlText.h"

@@ -1,4 +1,4 @@
-#include "app/platform/SecureRandom.h"
+#include "platform/SecureRandom.h"
 
 #include <cerrno>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "app/platform/ApplicationData.h"
+#include "platform/ApplicationData.h"
 
 namespace strumvalePlatform
 {
