@@ -3,7 +3,9 @@
 
 #include "app/MainMenu.h"
 #include "platform/ApplicationData.h"
+#include "platform/CheckedFileWriter.h"
 #include "platform/SettingsFile.h"
+#include "platform/SettingsFileWriter.h"
 #include "processor/Processor.h"
 
 #include "engine/core/BoundedFile.h"
@@ -66,10 +68,33 @@ void StrumvaleMacWindow::closeButtonPressed()
 StrumvaleMacApp::StrumvaleMacApp (bool hideOptions)
     : hideOptionsButton (hideOptions)
 {
-    properties.setStorageParameters (strumvalePlatform::programSettingsFileOptions());
+    auto options = strumvalePlatform::programSettingsFileOptions();
+    // The framework's own save does not notice a short write; settingsSaver saves instead.
+    options.millisecondsBeforeSaving = -1;
+    properties.setStorageParameters (options);
 }
 
-StrumvaleMacApp::~StrumvaleMacApp() = default;
+StrumvaleMacApp::~StrumvaleMacApp()
+{
+    processor = nullptr; // the window that owns it goes before settingsSaver reports anything
+}
+
+void StrumvaleMacApp::saveSettingsThroughChecks (juce::PropertiesFile& file)
+{
+    settingsSaver = std::make_unique<strumvalePlatform::SettingsFileSaver> (
+        file, [this] (const juce::String& sentence) { reportSettingsSaveFailure (sentence); });
+}
+
+void StrumvaleMacApp::reportSettingsSaveFailure (const juce::String& sentence)
+{
+    auto* shown = processor;
+    if (shown == nullptr && headlessHolder != nullptr)
+        shown = dynamic_cast<FretprintProcessor*> (headlessHolder->processor.get());
+    if (shown != nullptr)
+        shown->setStatus (sentence);
+    else
+        std::cerr << sentence << "\n" << std::flush;
+}
 
 void StrumvaleMacApp::initialise (const juce::String& commandLine)
 {
@@ -87,6 +112,8 @@ void StrumvaleMacApp::initialise (const juce::String& commandLine)
     {
         // No display: audio only, with the user's settings; nothing else applies.
         auto* file = settingsCheck.usable ? properties.getUserSettings() : nullptr;
+        if (file != nullptr && file->isValidFile())
+            saveSettingsThroughChecks (*file);
         headlessHolder = std::make_unique<juce::StandalonePluginHolder> (
             file != nullptr && file->isValidFile() ? file : nullptr, false, juce::String(), nullptr,
             juce::Array<juce::StandalonePluginHolder::PluginInOuts>(), false);
@@ -103,7 +130,10 @@ void StrumvaleMacApp::initialise (const juce::String& commandLine)
     {
         auto* file = properties.getUserSettings();
         if (file != nullptr && file->isValidFile())
+        {
             userSettings = file;
+            saveSettingsThroughChecks (*file);
+        }
     }
 
     bool muted = true;
@@ -198,7 +228,8 @@ void StrumvaleMacApp::setInputMuted (bool muted)
     if (persistMute && userSettings != nullptr)
     {
         userSettings->setValue (processorMuteKey, muted);
-        userSettings->saveIfNeeded();
+        if (settingsSaver != nullptr)
+            settingsSaver->saveIfNeeded();
     }
 }
 
@@ -240,7 +271,8 @@ void StrumvaleMacApp::shutdown()
     processor = nullptr;
     headlessHolder.reset();
     window.reset();
-    properties.saveIfNeeded();
+    // The last settings (the state, the audio device) through the checked writer.
+    settingsSaver.reset();
 }
 
 juce::StringArray StrumvaleMacApp::getMenuBarNames()
@@ -310,10 +342,13 @@ void StrumvaleMacApp::resetToDefaultState()
 
 juce::Result StrumvaleMacApp::saveStateFile (juce::AudioProcessor& processor, const juce::File& file)
 {
-    const auto failure = juce::Result::fail ("Could not save the state to " + file.getFullPathName()
-                                             + ". The file was left as it was.");
+    const auto failure = [&file] (const juce::String& reason)
+    {
+        return juce::Result::fail ("Could not save the state to " + file.getFullPathName() + ": " + reason
+                                   + ". The file was left as it was.");
+    };
     if (file.isDirectory())
-        return failure;
+        return failure ("it is a folder");
     juce::MemoryBlock state;
     processor.getStateInformation (state);
     // A zero-byte write would delete the target; a document that does not parse would replace a
@@ -324,18 +359,10 @@ juce::Result StrumvaleMacApp::saveStateFile (juce::AudioProcessor& processor, co
                 juce::String::fromUTF8 (static_cast<const char*> (state.getData()), (int) state.getSize()),
                 error)
                 .isObject())
-        return failure;
+        return failure ("the program's state could not be read back");
 
-    juce::TemporaryFile temporary (file);
-    {
-        juce::FileOutputStream out (temporary.getFile());
-        if (!out.openedOk() || !out.write (state.getData(), state.getSize()))
-            return failure;
-        out.flush();
-        if (out.getStatus().failed())
-            return failure;
-    }
-    return temporary.overwriteTargetFileWithTemporary() ? juce::Result::ok() : failure;
+    const auto written = strumvalePlatform::writeFileChecked (file, state.getData(), state.getSize());
+    return written.succeeded() ? juce::Result::ok() : failure (written.reason);
 }
 
 juce::Result StrumvaleMacApp::loadStateFile (juce::AudioProcessor& processor, const juce::File& file)

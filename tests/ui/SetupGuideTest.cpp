@@ -21,20 +21,25 @@ TEST (SetupFile, WritesExactlyTheMarker)
 {
     libraryTest::Folder folder;
     const auto marker = folder.folder.getFile().getChildFile ("deep/Strumvale/setup.json");
-    ASSERT_TRUE (setupGuide::writeFinished (marker));
+    ASSERT_TRUE (setupGuide::writeFinished (marker).wasOk());
     EXPECT_EQ (marker.getSize(), 18);
     EXPECT_EQ (bytesOf (marker), juce::String ("{\"guideVersion\":1}"));
     EXPECT_EQ (marker.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
 
     ASSERT_TRUE (marker.replaceWithText (juce::String::repeatedString ("x", 5000)));
-    ASSERT_TRUE (setupGuide::writeFinished (marker));
+    ASSERT_TRUE (setupGuide::writeFinished (marker).wasOk());
     EXPECT_EQ (bytesOf (marker), juce::String ("{\"guideVersion\":1}"));
     EXPECT_EQ (setupGuide::readGuideVersion (marker), 1);
 
     // A folder that cannot be made (a file stands in its place) leaves nothing written.
     const auto blocked = folder.folder.getFile().getChildFile ("plain");
     ASSERT_TRUE (blocked.replaceWithText ("not a folder"));
-    EXPECT_FALSE (setupGuide::writeFinished (blocked.getChildFile ("setup.json")));
+    const auto refused = setupGuide::writeFinished (blocked.getChildFile ("setup.json"));
+    EXPECT_TRUE (refused.failed());
+    EXPECT_TRUE (
+        refused.getErrorMessage().startsWith ("Could not record the finished setup guide in "
+                                              + blocked.getChildFile ("setup.json").getFullPathName()))
+        << refused.getErrorMessage();
     EXPECT_EQ (bytesOf (blocked), juce::String ("not a folder"));
 }
 
