@@ -74,6 +74,11 @@ juce::File FretprintProcessor::customPresetFolder()
     return strumvalePlatform::applicationDataFolder().getChildFile ("Strumvale").getChildFile ("Presets");
 }
 
+juce::String FretprintProcessor::customPresetLockName (const juce::File& folder)
+{
+    return "StrumvalePresets-" + juce::String::toHexString (folder.getFullPathName().hashCode64());
+}
+
 juce::Array<juce::File> FretprintProcessor::customPresetFiles (const juce::File& folder) const
 {
     const auto where = folder == juce::File() ? customPresetFolder() : folder;
@@ -100,8 +105,7 @@ juce::Result FretprintProcessor::saveCustomPreset (const juce::String& name, con
 
     // One instance at a time checks the names and writes; the link below still refuses an exact
     // name that appeared without the lock.
-    juce::InterProcessLock guard ("StrumvalePresets-"
-                                  + juce::String::toHexString (where.getFullPathName().hashCode64()));
+    juce::InterProcessLock guard (customPresetLockName (where));
     if (!guard.enter (lockWaitMs))
         return failure (lockedMessage);
 

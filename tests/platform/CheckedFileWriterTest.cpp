@@ -114,7 +114,7 @@ TEST (CheckedFileWriter, FullDiskKeepsTheOldFileAndNamesTheReason)
             EXPECT_EQ (bytesOf (target), old);
         }
         EXPECT_EQ (namesIn (disk.root()), juce::StringArray{ "favorites.json" });
-        ASSERT_TRUE (disk.root().getChildFile (".filler").deleteFile());
+        ASSERT_TRUE (disk.makeRoom());
     }
 }
 

@@ -91,7 +91,7 @@ TEST (SettingsFileWriter, FullDiskKeepsTheOldSettingsWhole)
                 << saved.getErrorMessage();
             EXPECT_TRUE (saved.getErrorMessage().contains (file.getFullPathName()));
             EXPECT_EQ (bytesOf (file), before);
-            ASSERT_TRUE (disk.root().getChildFile (".filler").deleteFile());
+            ASSERT_TRUE (disk.makeRoom());
         }
         ASSERT_TRUE (disk.fillLeaving (0));
         settings.setValue ("shellMuteInput", false);
@@ -101,7 +101,7 @@ TEST (SettingsFileWriter, FullDiskKeepsTheOldSettingsWhole)
     EXPECT_EQ (testDisk::namesIn (disk.root()), juce::StringArray{ file.getFileName() });
 
     // A failed save is tried again without a new change once there is room.
-    ASSERT_TRUE (disk.root().getChildFile (".filler").deleteFile());
+    ASSERT_TRUE (disk.makeRoom());
     {
         juce::PropertiesFile settings (optionsIn (disk.root()));
         EXPECT_EQ (settings.getValue ("filterState"), first);
@@ -109,7 +109,7 @@ TEST (SettingsFileWriter, FullDiskKeepsTheOldSettingsWhole)
         ASSERT_TRUE (disk.fillLeaving (0));
         settings.setValue ("filterState", second);
         EXPECT_TRUE (saver.saveIfNeeded().failed());
-        ASSERT_TRUE (disk.root().getChildFile (".filler").deleteFile());
+        ASSERT_TRUE (disk.makeRoom());
         EXPECT_TRUE (saver.saveIfNeeded().wasOk());
     }
     juce::PropertiesFile reread (optionsIn (disk.root()));

@@ -8,17 +8,20 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
-// A small tmpfs (64 KiB unless told otherwise) mounted on a fresh folder for the object's life,
-// to see what the program's writers do when the disk is full. Mounting needs root (or
-// CAP_SYS_ADMIN); without it `mounted()` is false and `whyNot()` says why, and the test skips.
+// A small tmpfs (64 KiB unless told otherwise) mounted for the object's life on a fresh folder,
+// or on the folder given (made if missing, removed afterwards), to see what the program's writers
+// do when the disk is full. Mounting needs root (or CAP_SYS_ADMIN); without it `mounted()` is
+// false and `whyNot()` says why, and the test skips.
 namespace testDisk
 {
 class SmallDisk
 {
 public:
-    explicit SmallDisk (const char* size = "64k")
+    explicit SmallDisk (const juce::File& at = {}, const char* size = "64k")
+        : point (at == juce::File() ? folder.getFile() : at)
+        , mountPoint (point.getFullPathName())
     {
-        folder.getFile().createDirectory();
+        point.createDirectory();
         const auto options = juce::String ("size=") + size + ",mode=0755";
         if (::mount ("tmpfs", path(), "tmpfs", MS_NOSUID | MS_NODEV, options.toRawUTF8()) == 0)
             isMounted = true;
@@ -31,12 +34,12 @@ public:
     {
         if (isMounted)
             ::umount2 (path(), MNT_DETACH);
-        folder.getFile().deleteRecursively();
+        point.deleteRecursively();
     }
 
     bool mounted() const noexcept { return isMounted; }
     const juce::String& whyNot() const noexcept { return reason; }
-    juce::File root() const { return folder.getFile(); }
+    juce::File root() const { return point; }
 
     // Fills the disk with a hidden filler file until the system refuses, then gives `bytesFree`
     // back (rounded up to whole 4 KiB pages, as tmpfs counts). False when that failed.
@@ -62,11 +65,15 @@ public:
         return ok;
     }
 
+    // Removes the filler: the disk has room again.
+    bool makeRoom() { return root().getChildFile (".filler").deleteFile(); }
+
 private:
     const char* path() const { return mountPoint.toRawUTF8(); }
 
     juce::TemporaryFile folder;
-    const juce::String mountPoint = folder.getFile().getFullPathName();
+    const juce::File point;
+    const juce::String mountPoint;
     bool isMounted = false;
     juce::String reason;
 
