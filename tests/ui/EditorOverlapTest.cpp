@@ -1,6 +1,6 @@
-// The editor's component tree in every state a user reaches: no control covers another, every
-// control lies inside its parent and the window, and no text is cut by its own bounds. The editor
-// is built on a real processor; its poll is run directly.
+// The editor's component tree in every state a user reaches: no control covers another or sits
+// flush against one stacked above it, every control lies inside its parent and the window, and no
+// text is cut by its own bounds. The editor is built on a real processor; its poll is run directly.
 #include "processor/Processor.h"
 #include "tests/ui/ComponentTreeChecks.h"
 #include "tests/ui/LibraryTestKit.h"
@@ -26,6 +26,8 @@ namespace
 const char* const toolCards[] = { "tunerCard", "looperCard", "metronomeCard" };
 const char* const sheets[] = { "setupCard", "accountCard" };
 constexpr int ampStudioWorkspaceTop = 64 + 140; // editor coordinates: the workspace's heading row
+// Controls stacked one above the other keep at least this many pixels between them.
+constexpr int minimumGap = 4;
 
 struct Fixture
 {
@@ -166,6 +168,13 @@ std::vector<std::string> faults (juce::Component& editor, const std::string& sta
             if (a.intersects (b) && !a.contains (b) && !b.contains (a))
                 report (nameOf (*controls[i]) + " " + a.toString().toStdString() + " overlaps "
                         + nameOf (*controls[j]) + " " + b.toString().toStdString());
+            // One stacked on the other with less than a small gap between them.
+            const bool besideInX = a.getX() < b.getRight() && b.getX() < a.getRight();
+            const int gap = std::max (a.getY(), b.getY()) - std::min (a.getBottom(), b.getBottom());
+            if (besideInX && gap >= 0 && gap < minimumGap)
+                report (nameOf (*controls[i]) + " " + a.toString().toStdString() + " sits "
+                        + std::to_string (gap) + " px from " + nameOf (*controls[j]) + " "
+                        + b.toString().toStdString());
         }
     return found;
 }
@@ -243,24 +252,26 @@ TEST (EditorOverlap, NoControlCoversAnotherInAnyState)
         ADD_FAILURE() << fault;
 }
 
-// The checks find what they are meant to find: two buttons that cross, a button leaving its
-// parent and the window, a label whose text is cut, a tool card cutting into a control; and a
-// slider's own text box is no control of its own.
+// The checks find what they are meant to find: two buttons that cross, two stacked 1 px apart, a
+// button leaving its parent and the window, a label whose text is cut, a tool card cutting into a
+// control; and a slider's own text box is no control of its own.
 TEST (EditorOverlap, ChecksFindEachFault)
 {
     juce::Component root;
     root.setBounds (0, 0, 400, 300);
-    juce::TextButton a ("A"), b ("B"), outside ("Out");
+    juce::TextButton a ("A"), b ("B"), outside ("Out"), under ("Under");
     juce::Label label;
     juce::Slider slider;
     juce::Component card;
     card.setComponentID ("tunerCard");
     label.setText ("A caption far too long for its box", juce::dontSendNotification);
-    for (auto* c : std::initializer_list<juce::Component*>{ &a, &b, &outside, &label, &slider, &card })
+    for (auto* c :
+         std::initializer_list<juce::Component*>{ &a, &b, &outside, &under, &label, &slider, &card })
         root.addAndMakeVisible (c);
     a.setBounds (10, 10, 100, 30);
     b.setBounds (60, 20, 100, 30);
     outside.setBounds (380, 10, 60, 30);
+    under.setBounds (10, 41, 40, 20); // 1 px under A
     label.setBounds (200, 100, 60, 20);
     slider.setBounds (10, 200, 200, 40);
     card.setBounds (150, 180, 200, 100); // in front of the slider, over part of it
@@ -278,11 +289,13 @@ TEST (EditorOverlap, ChecksFindEachFault)
     EXPECT_TRUE (has ("\"Out\"", "leaves the window"));
     EXPECT_TRUE (has ("text of", "shows only"));
     EXPECT_TRUE (has ("tunerCard", "cuts into"));
-    EXPECT_EQ (found.size(), 5u) << ::testing::PrintToString (found);
+    EXPECT_TRUE (has ("\"A\"", "sits 1 px from \"Under\""));
+    EXPECT_EQ (found.size(), 6u) << ::testing::PrintToString (found);
 
     // Put right, each fault goes.
     b.setBounds (120, 10, 100, 30);
     outside.setBounds (300, 10, 60, 30);
+    under.setBounds (10, 44, 40, 20);
     label.setBounds (20, 100, 360, 20);
     card.setBounds (0, 150, 400, 150); // holds the slider whole
     EXPECT_TRUE (faults (root, "test", false).empty())
