@@ -194,6 +194,17 @@ std::vector<std::pair<int, juce::Colour>> editorLookColours()
         { juce::Slider::backgroundColourId, palette::line },
         { juce::Slider::textBoxOutlineColourId, transparent },
         { juce::Slider::textBoxTextColourId, white },
+        // The dialogs (the preset prompt and its messages) and their text field.
+        { juce::AlertWindow::backgroundColourId, palette::panel },
+        { juce::AlertWindow::textColourId, palette::text },
+        { juce::AlertWindow::outlineColourId, palette::line },
+        { juce::TextEditor::backgroundColourId, palette::raised },
+        { juce::TextEditor::textColourId, palette::text },
+        { juce::TextEditor::outlineColourId, palette::line },
+        { juce::TextEditor::focusedOutlineColourId, palette::accent },
+        { juce::TextEditor::highlightColourId, palette::accent.withAlpha (0.3f) },
+        { juce::TextEditor::highlightedTextColourId, palette::text },
+        { juce::CaretComponent::caretColourId, palette::accent },
     };
 }
 std::vector<std::pair<int, juce::Colour>> songPickerColours()

@@ -95,7 +95,7 @@ FretprintEditor::FretprintEditor (FretprintProcessor& p)
 {
     setSize (designWidth, designHeight);
 
-    editorLook = std::make_unique<juce::LookAndFeel_V4>();
+    editorLook = std::make_unique<EditorLook>();
     cardButtonLook = std::make_unique<CardButtonLook>();
     songPickerLook = std::make_unique<SongPickerLook>();
     learnLook = std::make_unique<CircularLearnLook>();
@@ -163,6 +163,7 @@ FretprintEditor::~FretprintEditor()
                 {
                     c->exitModalState (0);
                     c->setVisible (false);
+                    c->setLookAndFeel (nullptr); // a dialog may hold the editor's look
                 }
     juce::PopupMenu::dismissAllActiveMenus();
 
@@ -298,8 +299,6 @@ void FretprintEditor::buildControls()
     addChildComponent (pedalFootswitch);
 
     // The editor's own look, inherited by every control without a look of its own.
-    for (const auto& [id, colour] : controlSettings::editorLookColours())
-        editorLook->setColour (id, colour);
     setLookAndFeel (editorLook.get());
     for (const auto& [id, colour] : controlSettings::songPickerColours())
         songPickerLook->setColour (id, colour);

@@ -89,6 +89,7 @@ public:
     ~FretprintEditor() override;
 
     // The editor's looks and its custom-painted metronome button (ui/EditorLooks.h).
+    class EditorLook;
     class CircularLearnLook;
     class EQFaderLook;
     class EQResetLook;
@@ -257,7 +258,7 @@ private:
     juce::ToggleButton metronomeToggle{ "Metronome on" };
     juce::Label metronomeCaption;
 
-    std::unique_ptr<juce::LookAndFeel_V4> editorLook;
+    std::unique_ptr<EditorLook> editorLook;
     std::unique_ptr<CardButtonLook> cardButtonLook;
 
     std::unique_ptr<fpAudio::MicCabinetEditor> micCabinetEditor;

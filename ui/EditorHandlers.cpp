@@ -7,6 +7,7 @@
 #include "processor/ParameterLayout.h"
 #include "processor/Processor.h"
 #include "ui/ControlSettings.h"
+#include "ui/EditorLooks.h"
 #include "ui/EditorText.h"
 #include "ui/cards/AccountCard.h"
 #include "ui/cards/LooperCard.h"
@@ -314,7 +315,7 @@ void FretprintEditor::loadPresetFromBox()
     if (result.failed())
     {
         juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Couldn't load preset",
-                                                result.getErrorMessage());
+                                                result.getErrorMessage(), {}, this);
         return;
     }
     presetBox.setTextWhenNothingSelected ("Loaded: " + file.getFileNameWithoutExtension());
@@ -330,6 +331,7 @@ void FretprintEditor::promptSaveCustomPreset()
         "Saves your amp, cabinet, pedalboard, effects and EQ. Global output, gate, audio routing and guitar "
         "calibration are not changed when loading.",
         juce::MessageBoxIconType::NoIcon, this);
+    prompt->setLookAndFeel (editorLook.get());
     prompt->addTextEditor ("name", {});
     auto* field = prompt->getTextEditor ("name");
     field->setTitle ("Preset name");
@@ -356,7 +358,7 @@ void FretprintEditor::saveCustomPreset (const juce::String& name)
     if (result.failed())
     {
         juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Couldn't save preset",
-                                                result.getErrorMessage());
+                                                result.getErrorMessage(), {}, this);
         return;
     }
     refreshCustomPresets();

@@ -26,7 +26,9 @@ std::vector<Placement> fixedPlacements (bool effects, bool ampMode)
         { "accountButton", R (1500, 16, 120, 32) },
         { "browseButton", R (26, 993, 428, 28) },
         { "mode", R (34, 944, 412, 30) },
-        { "metronomeCard", R (690, 58, 450, 218) },
+        // Over the mode buttons it holds "Amp Studio" whole and leaves "Song tones" and the amp
+        // studio's preset box whole.
+        { "metronomeCard", R (634, 58, 450, 218) },
         // Children of the workspace panel.
         { "ampModelBox", R (810, 29, 246, 38) },
         { "favouriteButton", R (1098, 19, 48, 48) },
@@ -71,8 +73,11 @@ std::vector<Placement> fixedPlacements (bool effects, bool ampMode)
         { "master", R (940, 622, 150, 54) },
         { "link", R (602, 210, 185, 26) },
         { "source", R (822, 203, 310, 34) },
-        { "tunerCard", R (400, 220, 380, 300) },
-        { "looperCard", R (350, 240, 480, 300) },
+        // The tool cards either hold a control of the rig summary row whole or leave it whole: the
+        // tuner card spans the transpose control, the looper card ends 8 px before "Learn my
+        // guitar".
+        { "tunerCard", R (415, 220, 380, 300) },
+        { "looperCard", R (334, 240, 480, 300) },
         { "effectsCard", R (24, 334, 1132, 466) },
         { "transpose", R (550, 254, 245, 34) },
         { "setupCard", R (220, 170, 740, 470) },
@@ -83,7 +88,8 @@ std::vector<Placement> fixedPlacements (bool effects, bool ampMode)
 std::vector<Placement> eqPlacements()
 {
     std::vector<Placement> list{
-        { "outputEqView", R (398, 357, 720, 71) },
+        // From just under the plate's top edge to just above the faders, so that the curve has room.
+        { "outputEqView", R (398, 353, 720, 94) },
         { "resetEqButton", R (566, 654, 48, 48) },
         { "input", R (62, 679, 280, 28) },
         { "link", R (834, 679, 280, 28) },
@@ -107,9 +113,12 @@ std::vector<Placement> cabinetPlacements()
 std::vector<Placement> ampPlacements (bool songMode)
 {
     std::vector<Placement> list{
-        { "source", R (822, 254, 310, 36) },           { "ampTube", R (850, 192, 282, 32) },
-        { "ampToggle", R (954, 124, 170, 25) },        { "ampModelBox", R (798, 153, 300, 38) },
-        { "previousAmpButton", R (752, 153, 36, 38) }, { "nextAmpButton", R (1108, 153, 36, 38) },
+        { "source", R (822, 254, 310, 36) },
+        { "ampTube", R (850, 197, 282, 32) }, // 6 px under the amp box and the ">" button
+        { "ampToggle", R (954, 124, 170, 25) },
+        { "ampModelBox", R (798, 153, 300, 38) },
+        { "previousAmpButton", R (752, 153, 36, 38) },
+        { "nextAmpButton", R (1108, 153, 36, 38) },
     };
     if (songMode)
         list.push_back ({ "learnButton", R (822, 254, 310, 36) });

@@ -1,5 +1,6 @@
 #include "ui/EditorLooks.h"
 
+#include "ui/ControlSettings.h"
 #include "ui/LookDrawing.h"
 #include "ui/LookProperties.h"
 #include "ui/Palette.h"
@@ -21,6 +22,52 @@ void strokeLine (juce::Graphics& g, juce::Point<float> a, juce::Point<float> b, 
     g.drawLine ({ a, b }, width);
 }
 } // namespace
+
+//==============================================================================
+FretprintEditor::EditorLook::EditorLook()
+{
+    for (const auto& [id, colour] : controlSettings::editorLookColours())
+        setColour (id, colour);
+}
+
+juce::AlertWindow* FretprintEditor::EditorLook::createAlertWindow (
+    const juce::String& title, const juce::String& message, const juce::String& button1,
+    const juce::String& button2, const juce::String& button3, juce::MessageBoxIconType iconType,
+    int numButtons, juce::Component* associatedComponent)
+{
+    auto* window = LookAndFeel_V4::createAlertWindow (title, message, button1, button2, button3, iconType,
+                                                      numButtons, associatedComponent);
+    window->setLookAndFeel (this);
+    return window;
+}
+
+void FretprintEditor::EditorLook::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert,
+                                                const juce::Rectangle<int>&, juce::TextLayout& textLayout)
+{
+    // The window is opaque, so the whole of it is filled; the outline rounds its corners.
+    g.fillAll (alert.findColour (juce::AlertWindow::backgroundColourId));
+    g.setColour (alert.findColour (juce::AlertWindow::outlineColourId));
+    g.drawRoundedRectangle (alert.getLocalBounds().toFloat().reduced (1.0f), 6.0f, 1.0f);
+
+    // A warning carries an amber sign in the 80 pixels the window keeps free for an icon.
+    int iconSpace = 0;
+    if (alert.getAlertType() != juce::MessageBoxIconType::NoIcon)
+    {
+        const juce::Rectangle<float> sign (22.0f, 30.0f, 40.0f, 36.0f);
+        juce::Path triangle;
+        triangle.addTriangle (sign.getCentreX(), sign.getY(), sign.getRight(), sign.getBottom(), sign.getX(),
+                              sign.getBottom());
+        g.setColour (palette::amber);
+        g.strokePath (triangle.createPathWithRoundedCorners (4.0f), juce::PathStrokeType (2.0f));
+        g.setFont (juce::Font (20.0f, juce::Font::bold));
+        g.drawText ("!", sign.withTrimmedTop (10.0f), juce::Justification::centred, false);
+        iconSpace = 80;
+    }
+    const auto bounds = alert.getLocalBounds().reduced (1);
+    textLayout.draw (g, juce::Rectangle<int> (bounds.getX() + iconSpace, 30, bounds.getWidth(),
+                                              bounds.getHeight() - getAlertWindowButtonHeight() - 20)
+                            .toFloat());
+}
 
 //==============================================================================
 void FretprintEditor::CircularLearnLook::drawButtonBackground (juce::Graphics& g, juce::Button& button,

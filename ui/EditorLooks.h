@@ -7,6 +7,23 @@
 // The editor's look-and-feel classes. None holds state that changes after construction; the
 // framework calls their drawing operations while painting the controls that use them.
 
+// The editor's own look: the palette's colours (controlSettings::editorLookColours) on the
+// framework's controls, and its dialogs (the preset prompt, the preset messages) drawn as the
+// cards are: a rounded panel with an outline and the palette's text. A dialog made through it
+// (an alert window whose associated component is the editor) takes this look itself.
+class FretprintEditor::EditorLook : public juce::LookAndFeel_V4
+{
+public:
+    EditorLook();
+
+    juce::AlertWindow* createAlertWindow (const juce::String& title, const juce::String& message,
+                                          const juce::String& button1, const juce::String& button2,
+                                          const juce::String& button3, juce::MessageBoxIconType iconType,
+                                          int numButtons, juce::Component* associatedComponent) override;
+    void drawAlertBox (juce::Graphics&, juce::AlertWindow&, const juce::Rectangle<int>& textArea,
+                       juce::TextLayout&) override;
+};
+
 // The "Learn my guitar" button: a mint rounded block with its text drawn by the background.
 class FretprintEditor::CircularLearnLook : public juce::LookAndFeel_V4
 {

@@ -259,6 +259,7 @@ void FretprintEditor::pollEnabling()
     pollLearnControls (learnState, idle);
 
     setEnabledIfChanged (browseButton, idle);
+    setEnabledIfChanged (songPartBox, idle && !amp);
     const int song = songIndexForTone (processor.currentTone.load());
     const bool severalTones = song < songs->size() && songs->tones[(size_t) song].size() > 1;
     setEnabledIfChanged (previousToneButton, idle && severalTones);

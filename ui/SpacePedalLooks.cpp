@@ -3,6 +3,7 @@
 #include "ui/LookDrawing.h"
 #include "ui/LookProperties.h"
 #include "ui/Palette.h"
+#include "ui/cards/SpacePedalBody.h"
 
 namespace spacePedals
 {
@@ -12,7 +13,18 @@ int pedalOf (const juce::Component& component)
 {
     return static_cast<int> (component.getProperties()[lookProperty::spacePedal]);
 }
+
+const Lettering letterings[] = {
+    { juce::Colour (0xfff0f1e7), juce::Colour (0xffc3cbc4), juce::Colours::transparentBlack }, // delay
+    { juce::Colour (0xff102e34), juce::Colour (0xff1d3a3e), juce::Colour (0xffbcded5) },       // chorus
+    { juce::Colour (0xfff0f1e7), juce::Colour (0xffc3cbc4), juce::Colours::transparentBlack }, // reverb
+};
 } // namespace
+
+const Lettering& lettering (int pedal) noexcept
+{
+    return letterings[juce::jlimit (0, 2, pedal)];
+}
 
 void KnobLook::drawRotarySlider (juce::Graphics& g, int x, int y, int w, int h, float position,
                                  float startAngle, float endAngle, juce::Slider& slider)
@@ -80,6 +92,31 @@ juce::Slider::SliderLayout KnobLook::getSliderLayout (juce::Slider& slider)
     layout.sliderBounds = { 0, 0, slider.getWidth(), juce::jmax (0, slider.getHeight() - 20) };
     layout.textBoxBounds = { 0, slider.getHeight() - 20, slider.getWidth(), 19 };
     return layout;
+}
+
+void KnobLook::drawLabel (juce::Graphics& g, juce::Label& label)
+{
+    const auto* knob = label.getParentComponent();
+    if (knob == nullptr || label.isBeingEdited())
+    {
+        LookAndFeel_V4::drawLabel (g, label);
+        return;
+    }
+    const auto& letters = lettering (pedalOf (*knob));
+    const auto font = getLabelFont (label);
+    const auto text = label.getText();
+    const auto area = label.getLocalBounds().toFloat();
+    if (!letters.valuePlate.isTransparent() && text.isNotEmpty())
+    {
+        const bool bypassed = knob->getProperties()[lookProperty::pedalBypassed];
+        const float width = juce::jmin (area.getWidth(), font.getStringWidthFloat (text) + 12.0f);
+        g.setColour (
+            letters.valuePlate.withMultipliedAlpha (bypassed ? bodyOpacity (pedalOf (*knob), false) : 1.0f));
+        g.fillRoundedRectangle (area.withSizeKeepingCentre (width, area.getHeight()), 4.0f);
+    }
+    g.setColour (knob->isEnabled() ? letters.text : letters.disabledText);
+    g.setFont (font);
+    g.drawText (text, area, juce::Justification::centred, false);
 }
 
 void FootLook::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool highlighted, bool down)

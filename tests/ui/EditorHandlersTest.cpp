@@ -10,6 +10,7 @@
 #include "ui/ComponentLookup.h"
 #include "ui/Editor.h"
 #include "ui/EditorText.h"
+#include "ui/Palette.h"
 #include "ui/cards/LooperCard.h"
 
 #include <gtest/gtest.h>
@@ -238,6 +239,22 @@ juce::AlertWindow* openAlert()
     return nullptr;
 }
 
+// A dialog drawn in the editor's look: that look, the palette's panel inside its frame, and
+// (for the prompt) its text field on the palette's button fill.
+void expectEditorLook (juce::AlertWindow& alert, FretprintEditor& editor)
+{
+    EXPECT_EQ (&alert.getLookAndFeel(), &editor.getLookAndFeel()) << alert.getName();
+    const auto image = alert.createComponentSnapshot (alert.getLocalBounds(), true, 1.0f);
+    EXPECT_EQ (image.getPixelAt (8, image.getHeight() / 2).getARGB(), palette::panel.getARGB())
+        << alert.getName();
+    EXPECT_EQ (image.getPixelAt (image.getWidth() - 1, 0).getARGB(), palette::panel.getARGB())
+        << alert.getName();
+    if (auto* field = alert.getTextEditor ("name"))
+    {
+        EXPECT_EQ (field->findColour (juce::TextEditor::backgroundColourId), palette::raised);
+    }
+}
+
 void press (juce::AlertWindow& alert, const juce::String& text)
 {
     for (auto* child : alert.getChildren())
@@ -260,6 +277,7 @@ TEST_F (HandlersFixture, PresetSavedAndLoadedBack)
     auto* prompt = openAlert();
     ASSERT_NE (prompt, nullptr);
     EXPECT_EQ (prompt->getName(), juce::String ("Save custom amp preset"));
+    expectEditorLook (*prompt, *editor);
     prompt->getTextEditor ("name")->setText ("  Night Drive ");
     press (*prompt, "Save");
     EXPECT_EQ (openAlert(), nullptr);
@@ -298,7 +316,18 @@ TEST_F (HandlersFixture, PresetSavedAndLoadedBack)
     auto* warning = openAlert();
     ASSERT_NE (warning, nullptr);
     EXPECT_EQ (warning->getName(), juce::String ("Couldn't load preset"));
+    expectEditorLook (*warning, *editor);
     EXPECT_EQ (box.getTextWhenNothingSelected(), textBefore);
+    warning->exitModalState (0);
+    libraryTest::pump (50);
+
+    // A refused save says so in the same look.
+    editor->saveCustomPreset ("   ");
+    libraryTest::pump (50);
+    warning = openAlert();
+    ASSERT_NE (warning, nullptr);
+    EXPECT_EQ (warning->getName(), juce::String ("Couldn't save preset"));
+    expectEditorLook (*warning, *editor);
     warning->exitModalState (0);
     libraryTest::pump (50);
 }

@@ -171,10 +171,10 @@ TEST_F (EditorFixture, BoundsAtDesignSize)
         { true, 2, "effectsCard", R (24, 334, 1132, 466) },
         { true, 4, "micCabinetEditor", R (40, 376, 1092, 338) },
         { true, 4, "micPositionPad", R (304, 426, 572, 288) },
-        { false, 3, "tunerCard", R (400, 220, 380, 300) },
+        { false, 3, "tunerCard", R (415, 220, 380, 300) },
         { false, 3, "setupCard", R (220, 170, 740, 470) },
         { false, 3, "accountCard", R (24, 158, 1132, 596) },
-        { false, 3, "looperCard", R (350, 240, 480, 300) },
+        { false, 3, "looperCard", R (334, 240, 480, 300) },
     };
     for (const auto& c : cases)
     {
@@ -189,7 +189,7 @@ TEST_F (EditorFixture, BoundsAtDesignSize)
     EXPECT_EQ (get ("metronomeCard").getParentComponent(), editor.get());
     EXPECT_EQ (get ("sidebar").getParentComponent(), editor.get());
     EXPECT_EQ (get ("sidebar").getBounds(), R (0, 65, 480, 975));
-    EXPECT_EQ (get ("metronomeCard").getBounds(), R (690, 58, 450, 218));
+    EXPECT_EQ (get ("metronomeCard").getBounds(), R (634, 58, 450, 218));
     EXPECT_EQ (get ("metronomeBeats").getParentComponent(), &get ("metronomeCard"));
 }
 

@@ -1,6 +1,7 @@
 #include "ui/library/SongBrowser.h"
 #include "processor/Processor.h"
 #include "tests/ui/LibraryTestKit.h"
+#include "ui/library/LibrarySidebar.h"
 #include "ui/library/SongNames.h"
 
 #include <gtest/gtest.h>
@@ -167,37 +168,75 @@ TEST_F (BrowserFixture, RestoresItsPlaceForTheSameTone)
     EXPECT_EQ (selectedPair (*browser), Browser::Row (song, group[1]));
 }
 
-// The browser searches titles and tone names, not artists; unexpanded songs stand for their
-// matching tones with their headers.
+// The browser's search finds an artist's songs, and the same songs as the sidebar's filter for
+// every artist of the catalogue: the headers of the songs whose label holds the artist (or one
+// of whose tone names does), and nothing else.
+TEST_F (BrowserFixture, ArtistSearchFindsTheSongsTheSidebarFinds)
+{
+    processor.loadTone (songs().tones[0].front());
+    auto browser = open();
+    FretprintEditor::CardButtonLook look;
+    FretprintEditor::LibrarySidebar sidebar (processor, songs(), look);
+    sidebar.setSize (480, 975);
+
+    std::set<juce::String> artists;
+    for (const auto& label : songs().labels)
+        if (label.contains (" - "))
+            artists.insert (label.upToFirstOccurrenceOf (" - ", false, false).trim());
+    ASSERT_FALSE (artists.empty());
+
+    bool someArtistOnlyInLabels = false;
+    for (const auto& artist : artists)
+    {
+        SCOPED_TRACE (artist.toStdString());
+        // Expected from the catalogue itself: every song whose artist or tone names hold the text.
+        std::set<int> expected;
+        bool inTitleOrTone = false;
+        for (int s = 0; s < songs().size(); ++s)
+        {
+            const auto& label = songs().labels[s];
+            const bool inTitle =
+                toneLibrary::songTitle (launchPresentation::releaseName (label)).containsIgnoreCase (artist);
+            bool found = label.containsIgnoreCase (artist) || inTitle;
+            inTitleOrTone = inTitleOrTone || inTitle;
+            for (const int t : songs().tones[static_cast<size_t> (s)])
+            {
+                const bool inTone = FretprintProcessor::displayToneName (t).containsIgnoreCase (artist);
+                found = found || inTone;
+                inTitleOrTone = inTitleOrTone || inTone;
+            }
+            if (found)
+                expected.insert (s);
+        }
+        someArtistOnlyInLabels = someArtistOnlyInLabels || !inTitleOrTone;
+
+        browser->search.setText (artist.toLowerCase(), true);
+        sidebar.search.setText (artist.toUpperCase(), true);
+        libraryTest::pump (5);
+        std::set<int> inBrowser, inSidebar;
+        for (const auto& [s, t] : browser->visibleRows())
+            inBrowser.insert (s);
+        for (const auto& [s, t] : sidebar.visibleRows())
+            inSidebar.insert (s);
+        EXPECT_FALSE (inBrowser.empty());
+        EXPECT_EQ (inBrowser, expected);
+        EXPECT_EQ (inSidebar, expected);
+        EXPECT_TRUE (browser->loadButton.isEnabled());
+    }
+    // At least one artist is named by no title and no tone name, so only the artist part of the
+    // labels can have found its songs.
+    EXPECT_TRUE (someArtistOnlyInLabels);
+}
+
+// The browser searches titles and tone names too; unexpanded songs stand for their matching
+// tones with their headers.
 TEST_F (BrowserFixture, SearchesTitlesAndToneNames)
 {
     processor.loadTone (songs().tones[0].front());
     auto browser = open();
 
-    // An artist whose name is in no title and no tone name.
-    juce::String artist;
-    for (const auto& label : songs().labels)
-    {
-        if (!label.contains (" - "))
-            continue;
-        const auto candidate = label.upToFirstOccurrenceOf (" - ", false, false);
-        bool elsewhere = false;
-        for (int s = 0; s < songs().size() && !elsewhere; ++s)
-        {
-            elsewhere = toneLibrary::songTitle (launchPresentation::releaseName (songs().labels[s]))
-                            .containsIgnoreCase (candidate);
-            for (const int t : songs().tones[static_cast<size_t> (s)])
-                elsewhere =
-                    elsewhere || FretprintProcessor::displayToneName (t).containsIgnoreCase (candidate);
-        }
-        if (!elsewhere)
-        {
-            artist = candidate;
-            break;
-        }
-    }
-    ASSERT_TRUE (artist.isNotEmpty());
-    browser->search.setText (artist, true);
+    // Nothing matches: no rows, the empty footer, no load.
+    browser->search.setText ("no such song or sound at all", true);
     libraryTest::pump();
     EXPECT_TRUE (browser->visibleRows().empty());
     EXPECT_EQ (browser->footerText(), juce::String ("No tones found"));
@@ -213,8 +252,7 @@ TEST_F (BrowserFixture, SearchesTitlesAndToneNames)
     std::set<int> shownSongs;
     for (int s = 0; s < songs().size(); ++s)
         for (const int t : songs().tones[static_cast<size_t> (s)])
-            if ((" " + toneLibrary::songTitle (launchPresentation::releaseName (songs().labels[s])) + " "
-                 + FretprintProcessor::displayToneName (t))
+            if ((songs().labels[s] + " " + FretprintProcessor::displayToneName (t))
                     .containsIgnoreCase (title))
             {
                 ++tones;

@@ -131,28 +131,32 @@ TEST (SongList, CatalogueGroupsAndNavigation)
     EXPECT_EQ (toneLibrary::SongList{}.adjacentTone (0, 1), -1);
 }
 
-// The library's search within one song: the song's words followed by a tone's name, the query
-// trimmed and compared ignoring case, and the favourites filter on top.
+// The library's search within one song: the song's label (artist and title) followed by a tone's
+// name, the query trimmed and compared ignoring case, and the favourites filter on top.
 TEST (SongList, MatchingTonesOfASong)
 {
     const auto& list = songs();
     const int song = libraryTest::songWithTones (3);
     ASSERT_GE (song, 0);
     const auto& group = list.tones[static_cast<size_t> (song)];
+    const auto& label = list.labels[song];
     const auto none = [] (int) { return false; };
     const auto contains = [] (const std::vector<int>& tones, int tone)
     { return std::find (tones.begin(), tones.end(), tone) != tones.end(); };
 
-    EXPECT_EQ (list.matchingTones (song, "Some Words ", "", false, none), group);
-    EXPECT_EQ (list.matchingTones (song, "Some Words ", "  some WORDS ", false, none), group);
-    EXPECT_TRUE (list.matchingTones (song, "Some Words ", "no such text", false, none).empty());
+    EXPECT_EQ (list.matchingTones (song, "", false, none), group);
+    EXPECT_EQ (list.matchingTones (song, "  " + label.toUpperCase() + " ", false, none), group);
+    EXPECT_TRUE (list.matchingTones (song, "no such text", false, none).empty());
     const auto name = FretprintProcessor::displayToneName (group[1]);
-    EXPECT_TRUE (contains (list.matchingTones (song, "", name.toUpperCase(), false, none), group[1]));
-    EXPECT_TRUE (contains (list.matchingTones (song, "Some Words ", "words " + name, false, none), group[1]));
+    EXPECT_TRUE (contains (list.matchingTones (song, name.toUpperCase(), false, none), group[1]));
+    // The end of the label runs on into the tone's name.
+    const auto tail = label.getLastCharacters (std::min (4, label.length()));
+    EXPECT_TRUE (contains (list.matchingTones (song, tail + " " + name, false, none), group[1]));
+    EXPECT_EQ (list.searchText (song, group[1]).indexOf (label), 0);
 
     const auto onlySecond = [&group] (int tone) { return tone == group[1]; };
-    EXPECT_EQ (list.matchingTones (song, "Some Words ", "", true, onlySecond), std::vector<int>{ group[1] });
-    EXPECT_TRUE (list.matchingTones (song, "Some Words ", "", true, none).empty());
+    EXPECT_EQ (list.matchingTones (song, "", true, onlySecond), std::vector<int>{ group[1] });
+    EXPECT_TRUE (list.matchingTones (song, "", true, none).empty());
 }
 
 namespace
@@ -227,7 +231,8 @@ TEST (SongKeys, EveryLibrarySongHasAKey)
 
 #include "ui/library/SongParts.h"
 
-// The "Song part" box lists the current song's tones and follows the tone only when it changes.
+// The "Song part" box lists the current song's tones, refills only when the tone changes and always
+// shows the tone that plays.
 TEST (SongParts, FollowsTheCurrentTone)
 {
     const int song = libraryTest::songWithTones (3);
@@ -246,7 +251,9 @@ TEST (SongParts, FollowsTheCurrentTone)
     EXPECT_EQ (songParts::toneForItem (box.getSelectedId()), group[2]);
     EXPECT_EQ (songParts::toneForItem (0), -1);
 
+    // Another part picked but not loaded: the same tone is not refilled, yet shown again.
     box.setSelectedId (group[0] + 1, juce::dontSendNotification);
-    EXPECT_FALSE (songParts::fill (box, songs(), group[2], shown)); // same tone: left alone
-    EXPECT_EQ (box.getSelectedId(), group[0] + 1);
+    EXPECT_FALSE (songParts::fill (box, songs(), group[2], shown));
+    EXPECT_EQ (box.getNumItems(), static_cast<int> (group.size()));
+    EXPECT_EQ (box.getSelectedId(), group[2] + 1);
 }

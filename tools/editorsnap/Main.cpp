@@ -1,6 +1,7 @@
 // sveditorsnap OUT_DIR: builds the real editor on a real processor (no audio device, no window)
-// and writes a PNG at scale 1.0 of each workspace in song mode and in the amp studio, and of the
-// amp studio's preset dialog.
+// and writes a PNG at scale 1.0 of each workspace in song mode and in the amp studio, of the
+// tuner and looper cards open over song mode, and of the amp studio's preset dialog and its
+// "Couldn't save preset" message.
 // sveditorsnap --window OUT_DIR: starts the application as a user does (with the user's HOME),
 // waits for the window to settle and writes it as window.png; prints the editor's size and the
 // tone loaded.
@@ -27,6 +28,25 @@ class SnapshotApp : public StrumvaleMacApp
 protected:
     void requestQuit() override {}
 };
+
+// The editor with a modal dialog drawn centred over it, as the window shows it.
+juce::Image withDialog (FretprintEditor& editor, juce::Component& dialog)
+{
+    auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
+    juce::Graphics g (image);
+    g.fillAll (juce::Colours::black.withAlpha (0.35f));
+    const auto picture = dialog.createComponentSnapshot (dialog.getLocalBounds(), true, 1.0f);
+    g.drawImageAt (picture, (image.getWidth() - picture.getWidth()) / 2,
+                   (image.getHeight() - picture.getHeight()) / 2);
+    return image;
+}
+
+// Closes the modal dialog and lets it delete itself.
+void closeDialog (juce::Component& dialog)
+{
+    dialog.exitModalState (0);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+}
 
 int firstListedTone()
 {
@@ -121,6 +141,26 @@ int main (int argc, char** argv)
                 }
                 ++written;
             }
+            // The tool cards open over song mode's amp workspace, one after the other.
+            if (!amp)
+                for (const char* card : { "tuner", "looper" })
+                {
+                    editor.showWorkspace (3);
+                    auto* button =
+                        dynamic_cast<juce::Button*> (findById (editor, juce::String (card) + "Button"));
+                    if (button == nullptr)
+                        return 1;
+                    button->triggerClick();
+                    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+                    editor.timerCallback();
+                    const auto name = juce::String ("song-amp-") + card + ".png";
+                    if (!writePng (editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f),
+                                   out.getChildFile (name)))
+                        return 1;
+                    ++written;
+                    button->triggerClick(); // closed again
+                    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+                }
         }
         // The amp studio's heavy-metal voice: nine knobs on its face and the tube choice.
         processor.selectAmpModel (101);
@@ -145,17 +185,23 @@ int main (int argc, char** argv)
         }
         if (auto* field = prompt->getTextEditor ("name"))
             field->setText ("Sunday clean", false);
-        auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
-        {
-            juce::Graphics g (image);
-            g.fillAll (juce::Colours::black.withAlpha (0.35f));
-            const auto dialog = prompt->createComponentSnapshot (prompt->getLocalBounds(), true, 1.0f);
-            g.drawImageAt (dialog, (image.getWidth() - dialog.getWidth()) / 2,
-                           (image.getHeight() - dialog.getHeight()) / 2);
-        }
-        prompt->exitModalState (0);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (50); // lets the dialog delete itself
+        auto image = withDialog (editor, *prompt);
+        closeDialog (*prompt);
         if (!writePng (image, out.getChildFile ("amp-studio-save-preset.png")))
+            return 1;
+        ++written;
+
+        // The message a refused save shows (a name of blanks only is refused).
+        editor.saveCustomPreset ("   ");
+        auto* message = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+        if (message == nullptr)
+        {
+            std::cerr << "sveditorsnap: the preset message did not open\n";
+            return 1;
+        }
+        image = withDialog (editor, *message);
+        closeDialog (*message);
+        if (!writePng (image, out.getChildFile ("amp-studio-preset-refused.png")))
             return 1;
         ++written;
     }

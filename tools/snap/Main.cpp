@@ -3,6 +3,7 @@
 #include "processor/ParameterWrites.h"
 #include "processor/Processor.h"
 #include "tools/snapshot/PngFile.h"
+#include "ui/EditorLayout.h"
 #include "ui/EditorText.h"
 #include "ui/Palette.h"
 #include "ui/cards/ResourceImage.h"
@@ -170,7 +171,9 @@ int snapshotHardware (const juce::File& out)
         hardware::readProcessor (processor, view);
         view.workspace = hardware::eqWorkspace;
         OutputEQView eqView (processor.parameters, [&] { return processor.preparedSampleRate(); });
-        eqView.setBounds (hardware::panelX + 398, hardware::panelY + 357, 720, 71);
+        for (const auto& placement : editorLayout::eqPlacements())
+            if (juce::String (placement.id) == "outputEqView")
+                eqView.setBounds (placement.bounds.translated (hardware::panelX, hardware::panelY));
         ok &= write (out, "eq-plate",
                      render (1660, 1040,
                              [&] (juce::Graphics& g)

@@ -11,8 +11,6 @@
 namespace
 {
 constexpr int knobWidth = 92, knobHeight = 76;
-const juce::Colour chorusText{ 0xff102e34 };
-const juce::Colour otherText{ 0xfff0f1e7 };
 
 const juce::Point<int> knobPositions[FretprintEditor::EffectsCard::knobCount] = {
     { 67, 92 },  { 205, 92 },  { 67, 186 },  { 205, 186 }, { 520, 186 }, { 451, 92 },
@@ -93,7 +91,8 @@ float Card::raw (const char* parameterId) const
 
 juce::Colour Card::textColour (int k) const
 {
-    return knobSpecs[(size_t) k].pedal == 1 ? chorusText : otherText;
+    const auto& colours = spacePedals::lettering (knobSpecs[(size_t) k].pedal);
+    return knobs[(size_t) k].isEnabled() ? colours.text : colours.disabledText;
 }
 
 void Card::initialise (juce::AudioProcessorValueTreeState& tree)
@@ -114,7 +113,7 @@ void Card::initialise (juce::AudioProcessorValueTreeState& tree)
         knob.setSliderStyle (juce::Slider::RotaryVerticalDrag);
         knob.setRotaryParameters (3.926991f, 8.63938f, true);
         knob.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 92, 19);
-        knob.setColour (juce::Slider::textBoxTextColourId, textColour (k));
+        knob.setColour (juce::Slider::textBoxTextColourId, spacePedals::lettering (spec.pedal).text);
         knob.setColour (juce::Slider::textBoxBackgroundColourId, juce::Colours::transparentBlack);
         knob.setColour (juce::Slider::textBoxOutlineColourId, juce::Colours::transparentBlack);
         knobAttachments[(size_t) k].reset();
@@ -238,6 +237,10 @@ void Card::refresh (bool locked, float newTempo, bool newHostTempo)
     const bool synced = raw ("delaySync") > 0.5f;
     const float room = raw ("roomIr");
     const bool e = !locked;
+    const bool pedalOn[pedalCount] = { delayOn, chorusOn, reverbOn };
+    for (int k = 0; k < knobCount; ++k)
+        knobs[(size_t) k].getProperties().set (lookProperty::pedalBypassed,
+                                               !pedalOn[knobSpecs[(size_t) k].pedal]);
 
     for (auto& footswitch : footswitches)
         footswitch.setEnabled (e);
@@ -300,7 +303,7 @@ void Card::paint (juce::Graphics& g)
     for (int k = 0; k < knobCount; ++k)
     {
         const auto& knob = knobs[(size_t) k];
-        g.setColour (textColour (k).withAlpha (knob.isEnabled() ? 1.0f : 0.65f));
+        g.setColour (textColour (k));
         g.drawText (knobSpecs[(size_t) k].caption,
                     juce::Rectangle<int> (knob.getX() - 10, knob.getY() - 20, knob.getWidth() + 20, 20),
                     juce::Justification::centred, false);

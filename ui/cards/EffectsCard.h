@@ -111,5 +111,5 @@ private:
     void footswitchClicked (int pedal);
     void roomChanged (float value);
     void refreshKeepingTempo();
-    juce::Colour textColour (int k) const;
+    juce::Colour textColour (int k) const; // the knob's caption: its pedal's lettering, live or disabled
 };

@@ -14,6 +14,18 @@ float leftEdge (int pedal) noexcept
 }
 } // namespace
 
+juce::Rectangle<float> bodyBounds (int pedal) noexcept
+{
+    return { leftEdge (pedal), bodyTop, bodyWidth, bodyHeight };
+}
+
+float bodyOpacity (int pedal, bool on) noexcept
+{
+    if (on)
+        return 1.0f;
+    return pedal == 1 ? 0.7f : 0.5f;
+}
+
 juce::Point<float> lightCentre (int pedal) noexcept
 {
     const float r = pedal == 0 ? 0.07f : (pedal == 1 ? 0.075f : 0.1f);
@@ -23,9 +35,10 @@ juce::Point<float> lightCentre (int pedal) noexcept
 void paintBody (juce::Graphics& g, int pedal, bool on, const juce::Image& image)
 {
     const juce::Graphics::ScopedSaveState save (g);
-    const juce::Rectangle<float> body (leftEdge (pedal), bodyTop, bodyWidth, bodyHeight);
+    const auto body = bodyBounds (pedal);
+    const float opacity = bodyOpacity (pedal, on);
 
-    g.setOpacity (on ? 1.0f : 0.5f);
+    g.setOpacity (opacity);
     if (image.isValid())
     {
         g.drawImage (image, body, juce::RectanglePlacement::stretchToFit);
@@ -34,9 +47,9 @@ void paintBody (juce::Graphics& g, int pedal, bool on, const juce::Image& image)
     {
         // The chorus carries dark lettering, so its stand-in body is light.
         const juce::Colour fill = pedal == 1 ? juce::Colour (0xffb9c6c4) : palette::raised;
-        g.setColour (fill.withMultipliedAlpha (on ? 1.0f : 0.5f));
+        g.setColour (fill.withMultipliedAlpha (opacity));
         g.fillRoundedRectangle (body, 14.0f);
-        g.setColour (palette::line.withMultipliedAlpha (on ? 1.0f : 0.5f));
+        g.setColour (palette::line.withMultipliedAlpha (opacity));
         g.drawRoundedRectangle (body, 14.0f, 1.0f);
     }
     g.setOpacity (1.0f);

@@ -150,9 +150,10 @@ void drawLiveSpectrum (juce::Graphics& g, juce::Rectangle<float> area, const Mat
         g.setColour (palette::text);
         g.strokePath (line, juce::PathStrokeType (1.4f));
 
-        drawCaption (g, "YOUR GUITAR", { right - 230.0f, top - 4.0f, 110.0f, 14.0f }, 11.0f, true,
+        // Above the plot, where no grid line runs (the line for 4 kHz and 10 kHz would cross them).
+        drawCaption (g, "YOUR GUITAR", { right - 210.0f, top - 24.0f, 110.0f, 18.0f }, 11.0f, true,
                      palette::accent, juce::Justification::centredRight);
-        drawCaption (g, "SONG", { right - 110.0f, top - 4.0f, 110.0f, 14.0f }, 11.0f, true, palette::violet,
+        drawCaption (g, "SONG", { right - 100.0f, top - 24.0f, 100.0f, 18.0f }, 11.0f, true, palette::violet,
                      juce::Justification::centredRight);
     }
     else

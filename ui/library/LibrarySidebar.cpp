@@ -30,8 +30,7 @@ std::vector<std::pair<int, int>> sidebarRows (const toneLibrary::SongList& songs
     std::vector<std::pair<int, int>> result;
     for (const int song : order)
     {
-        const auto matching =
-            songs.matchingTones (song, songs.labels[song] + " ", query, favoritesOnly, isFavorite);
+        const auto matching = songs.matchingTones (song, query, favoritesOnly, isFavorite);
         if (favoritesOnly)
             for (const int tone : matching)
                 result.emplace_back (song, tone);

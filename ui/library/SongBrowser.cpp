@@ -158,8 +158,7 @@ void Browser::filter (bool keepSelection)
     const auto isFavorite = [this] (int tone) { return context.processor.toneIsFavorite (tone); };
     for (const int song : context.songs.sortedSongs())
     {
-        const auto matching = context.songs.matchingTones (song, " " + titleOf (song) + " ", search.getText(),
-                                                           favoritesOnly, isFavorite);
+        const auto matching = context.songs.matchingTones (song, search.getText(), favoritesOnly, isFavorite);
         if (matching.empty())
             continue;
         songCount += 1;

@@ -76,8 +76,15 @@ bool SongList::songIndexLess (int songA, int songB) const
     return songLess (labels[songA], labels[songB]);
 }
 
-std::vector<int> SongList::matchingTones (int song, const juce::String& songWords, const juce::String& query,
-                                          bool favoritesOnly,
+juce::String SongList::searchText (int song, int tone) const
+{
+    auto words = labels[song];
+    if (!words.containsIgnoreCase (titles[song]))
+        words << " " << titles[song];
+    return words + " " + FretprintProcessor::displayToneName (tone);
+}
+
+std::vector<int> SongList::matchingTones (int song, const juce::String& query, bool favoritesOnly,
                                           const std::function<bool (int)>& isFavorite) const
 {
     const auto q = query.trim();
@@ -86,7 +93,7 @@ std::vector<int> SongList::matchingTones (int song, const juce::String& songWord
     {
         if (favoritesOnly && !isFavorite (tone))
             continue;
-        if ((songWords + FretprintProcessor::displayToneName (tone)).containsIgnoreCase (q))
+        if (searchText (song, tone).containsIgnoreCase (q))
             result.push_back (tone);
     }
     return result;

@@ -38,11 +38,16 @@ struct SongList
     // Whether songLess orders the labels of two songs.
     bool songIndexLess (int songA, int songB) const;
 
-    // The tones of `song`, in group order, that the library's search keeps: `songWords` followed
-    // by the tone's display name contains the trimmed `query`, ignoring case (an empty query keeps
-    // every tone); with `favoritesOnly` only tones `isFavorite` accepts.
-    std::vector<int> matchingTones (int song, const juce::String& songWords, const juce::String& query,
-                                    bool favoritesOnly, const std::function<bool (int)>& isFavorite) const;
+    // The words the library's search looks in for one tone of `song`: the song's label (artist and
+    // title; the title the library shows is added when the label does not hold it) followed by
+    // the tone's display name.
+    juce::String searchText (int song, int tone) const;
+
+    // The tones of `song`, in group order, that the library's search keeps (the sidebar's filter
+    // and the song browser's search alike): `searchText` contains the trimmed `query`, ignoring
+    // case (an empty query keeps every tone); with `favoritesOnly` only tones `isFavorite` accepts.
+    std::vector<int> matchingTones (int song, const juce::String& query, bool favoritesOnly,
+                                    const std::function<bool (int)>& isFavorite) const;
 
 private:
     std::vector<int> order;

@@ -8,7 +8,12 @@ namespace songParts
 bool fill (juce::ComboBox& box, const toneLibrary::SongList& songs, int tone, int& shownTone)
 {
     if (tone == shownTone)
+    {
+        // A choice the handler refused (during a learn, say) must not stay on show.
+        if (box.getSelectedId() != tone + 1)
+            box.setSelectedId (tone + 1, juce::dontSendNotification);
         return false;
+    }
     shownTone = tone;
     box.clear (juce::dontSendNotification);
     if (songs.size() > 0)

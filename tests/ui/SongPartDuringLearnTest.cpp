@@ -1,0 +1,95 @@
+// The "Song part" box through a learn, driven through the editor's own components on a real
+// processor, the poll run directly.
+#include "processor/Processor.h"
+#include "tests/ui/LibraryTestKit.h"
+#include "ui/ComponentLookup.h"
+#include "ui/Editor.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+template <typename T>
+T& find (FretprintEditor& editor, const char* id)
+{
+    auto* c = dynamic_cast<T*> (componentLookup::findById (editor, id));
+    if (c == nullptr)
+        throw std::runtime_error (std::string ("no control ") + id);
+    return *c;
+}
+
+// One silent host block, as the audio device would play it (the learn acts on a cancel there).
+void playBlock (FretprintProcessor& processor)
+{
+    juce::AudioBuffer<float> block (2, 128);
+    block.clear();
+    juce::MidiBuffer midi;
+    processor.processBlock (block, midi);
+}
+
+// A click as the framework delivers it (asynchronously), then the message loop.
+void click (juce::Button& button)
+{
+    button.triggerClick();
+    libraryTest::pump (20);
+}
+} // namespace
+
+// While a learn runs the part box is disabled like the other song controls; a choice made on it
+// anyway loads nothing and is undone by the next tick, and after the learn the box names the part
+// that plays and loads a part again.
+TEST (SongPartBox, PartDuringLearnIsRefusedAndUndone)
+{
+    const int song = libraryTest::songWithTones (2);
+    ASSERT_GE (song, 0);
+    const auto& group = libraryTest::songs().tones[static_cast<size_t> (song)];
+    const int playing = group[0], other = group[1];
+
+    libraryTest::Folder folder;
+    FretprintProcessor processor (folder.favourites());
+    processor.prepareToPlay (48000.0, 128);
+    processor.loadTone (playing);
+    FretprintEditor editor (processor);
+    editor.timerCallback();
+
+    auto& partBox = find<juce::ComboBox> (editor, "songPartBox");
+    auto& learn = find<juce::Button> (editor, "learnButton");
+    auto& cancel = find<juce::Button> (editor, "cancelButton");
+    ASSERT_EQ (partBox.getSelectedId(), playing + 1);
+    EXPECT_TRUE (partBox.isEnabled());
+
+    click (learn);
+    editor.timerCallback();
+    ASSERT_EQ (processor.learnState.load(), static_cast<int> (FretprintProcessor::learnStartRequested));
+    EXPECT_FALSE (partBox.isEnabled());
+    EXPECT_FALSE (find<juce::Button> (editor, "browseButton").isEnabled()); // a song control alike
+
+    // A choice arrives anyway (as from the keyboard or an accessibility client).
+    partBox.setSelectedId (other + 1, juce::sendNotificationSync);
+    EXPECT_EQ (processor.currentTone.load(), playing);
+    editor.timerCallback();
+    EXPECT_EQ (partBox.getSelectedId(), playing + 1);
+    EXPECT_EQ (partBox.getText(), FretprintProcessor::displayToneName (playing));
+
+    // The learn ends (Cancel, as the user would): the box is live again and shows what plays.
+    ASSERT_TRUE (cancel.isVisible());
+    click (cancel);
+    playBlock (processor);
+    editor.timerCallback();
+    ASSERT_EQ (processor.learnState.load(), static_cast<int> (FretprintProcessor::learnIdle));
+    EXPECT_TRUE (partBox.isEnabled());
+    EXPECT_EQ (partBox.getSelectedId(), playing + 1);
+
+    partBox.setSelectedId (other + 1, juce::sendNotificationSync);
+    editor.timerCallback();
+    EXPECT_EQ (processor.currentTone.load(), other);
+    EXPECT_EQ (partBox.getSelectedId(), other + 1);
+
+    // The amp studio: the box is disabled (and hidden) with the other song controls.
+    ASSERT_TRUE (processor.setAmpMode (true));
+    editor.timerCallback();
+    EXPECT_FALSE (partBox.isEnabled());
+    EXPECT_FALSE (partBox.isVisible());
+}
