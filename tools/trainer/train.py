@@ -52,12 +52,16 @@ def engine_cabinet_gain(ir):
     return ENGINE_CABINET_NORM / np.sqrt(energy) if energy >= 1e-8 else 1.0
 
 
-def cabinet_response(cabinet, cabinet_samples):
-    """The cabinet of a full rig at the level the engine plays that cabinet after an amplifier,
-    so that a full rig sounds as loud as the amplifier followed by its cabinet."""
+# The cabinet the heads play through at the parameters' defaults (cabinet choice 1).
+DEFAULT_CABINET = REPO / "resources/Greenback57.wav"
+
+
+def cabinet_response(cabinet, cabinet_samples=None):
+    """A cabinet response at the level the engine's cabinet stage plays it, cut to
+    `cabinet_samples` with a 20 ms fade where longer (None: the whole response)."""
     raw = didata.read_wav(cabinet)
     ir = raw.astype(np.float64) * engine_cabinet_gain(raw)
-    if ir.size > cabinet_samples:
+    if cabinet_samples is not None and ir.size > cabinet_samples:
         # The network sees 6347 samples; a longer response is cut with a 20 ms fade.
         fade = 960
         ir = ir[:cabinet_samples].copy()
@@ -65,19 +69,55 @@ def cabinet_response(cabinet, cabinet_samples):
     return ir
 
 
+def level_take(digen_bin=REPO / "build/tools/svdigen"):
+    """The DI take the level calibration measures every tone on (svtool levels; our DI generator's
+    mixed playing at mf, bridge pickup, 10 s, seed 1)."""
+    with tempfile.TemporaryDirectory() as tmp:
+        path = Path(tmp) / "take.wav"
+        subprocess.run([str(digen_bin), "--kind", "mixed", "--level", "mf", "--seconds", "10", "--seed", "1",
+                        "--format", "float", str(path)], check=True, stdout=subprocess.DEVNULL)
+        return didata.read_wav(path).astype(np.float32)
+
+
+def loudness_match(amp, ir, reference_ir):
+    """The factor that makes the amplifier through `ir` as loud as through `reference_ir` on the
+    level take."""
+    from scipy import signal
+    y = amp(level_take()).astype(np.float64)
+    own = signal.fftconvolve(y, ir)[: y.size]
+    reference = signal.fftconvolve(y, reference_ir)[: y.size]
+    return float(np.sqrt(np.sum(reference ** 2) / np.sum(own ** 2)))
+
+
 def amp_teacher(settings, cabinet, teacher_bin, cabinet_samples):
-    """A function that renders the amplifier (and cabinet) teacher for an input signal."""
+    """A function that renders the amplifier (and cabinet) teacher for an input signal, its
+    description, and the factor the full rig's cabinet carries over the response file's own level
+    (1 without a cabinet).
+
+    A full rig's cabinet plays at the level the engine's cabinet stage gives every response, and
+    at the loudness the default cabinet gives the same amplifier: the engine's cabinets have equal
+    energy, not equal loudness (a dark 4x12 plays some 8 dB over the default 1x12), and a full rig
+    replaces the cabinet the heads play through, so it keeps their level."""
     values = [v.strip() for v in settings.split(",")]
     if len(values) != 8:
         raise SystemExit("--amp needs VOICING,DRIVE,MASTER,BASS,MIDDLE,TREBLE,PRESENCE,RESONANCE")
-    ir = cabinet_response(cabinet, cabinet_samples) if cabinet else None
 
-    def render(x):
+    def amp(x):
         with tempfile.TemporaryDirectory() as tmp:
             src, dst = Path(tmp) / "in.f32", Path(tmp) / "out.f32"
             x.astype("<f4").tofile(src)
             subprocess.run([str(teacher_bin), *values, str(src), str(dst)], check=True)
-            y = np.fromfile(dst, "<f4").astype(np.float64)
+            return np.fromfile(dst, "<f4").astype(np.float64)
+
+    ir, gain = None, 1.0
+    if cabinet:
+        ir = cabinet_response(cabinet, cabinet_samples)
+        match = loudness_match(amp, ir, cabinet_response(DEFAULT_CABINET))
+        ir *= match
+        gain = engine_cabinet_gain(didata.read_wav(cabinet)) * match
+
+    def render(x):
+        y = amp(x)
         if ir is not None:
             from scipy import signal
             y = signal.fftconvolve(y, ir)[: y.size]
@@ -88,7 +128,8 @@ def amp_teacher(settings, cabinet, teacher_bin, cabinet_samples):
         text += f", then cabinet {Path(cabinet).name}"
         if didata.read_wav(cabinet).size > cabinet_samples:
             text += f" (first {cabinet_samples} samples)"
-    return render, text
+        text += f" at the default cabinet's loudness (x {gain:.6f} on the file)"
+    return render, text, gain
 
 
 def esr(y, t):
@@ -152,7 +193,7 @@ def main():
         if a.pedal:
             teacher, description = pedals.PEDALS[a.pedal]
         else:
-            teacher, description = amp_teacher(a.amp, a.cabinet, a.teacher_bin, a.cabinet_samples)
+            teacher, description, _ = amp_teacher(a.amp, a.cabinet, a.teacher_bin, a.cabinet_samples)
         takes = [didata.read_wav(p) for p in a.di]
         x_tr = didata.build(a.seed, a.train_seconds, takes)
         x_va = didata.build(a.seed + 1000, a.train_seconds / 8, takes)
