@@ -52,6 +52,7 @@ void Engine::prepare (double sampleRate, int blockSize)
     // 1. DI-tone memo, fade and gate channels.
     lastDiFitTone = 0;
     fadeCountdown = 0;
+    playedSincePrepare = false;
     for (auto& g : gate)
         g = GateChannel{ 0.0f, 0.0f, false, 0 };
     gateDecay = static_cast<float> (std::exp (-1.0 / (0.045 * sampleRate)));
@@ -232,8 +233,11 @@ void Engine::beginRecordedDiTone (const Settings& s) noexcept
     const float c = std::clamp (s.ceilingTrim, -30.0f, 0.0f);
     outputGain.setCurrentAndTarget (dbToGain (s.output + s.toneLevelTrim - c));
 
-    // 5. 50 ms of silence, then a 70 ms fade-in (see outputStage).
-    fadeCountdown = static_cast<int> (std::floor (0.12 * rate));
+    // 5. After sound has been played: 50 ms of silence, then a 70 ms fade-in (see outputStage),
+    // so the cleared tails and the new tone do not click. A fresh engine has nothing to cut off,
+    // so the first tone after prepare plays from its first sample: offline renders and bounces
+    // stay aligned with their input (the silence is not latency the processor reports).
+    fadeCountdown = playedSincePrepare ? static_cast<int> (std::floor (0.12 * rate)) : 0;
 }
 
 int Engine::latencySamples() const noexcept

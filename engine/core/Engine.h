@@ -296,6 +296,7 @@ private:
     // ---- DI-tone reset ----
     int lastDiFitTone = 0;
     int fadeCountdown = 0;
+    bool playedSincePrepare = false; // the output stage has run since the last prepare
     bool reverbFirstBlock = true;
 
     JUCE_DECLARE_NON_COPYABLE (Engine)

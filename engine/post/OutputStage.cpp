@@ -107,6 +107,7 @@ void Engine::outputStage (Buffer& buffer, const Settings& s, int n) noexcept
 
     const float ceiling = dbToGain (std::clamp (s.ceilingTrim, -30.0f, 0.0f));
     const double fadeLength = 0.07 * rate;
+    playedSincePrepare = playedSincePrepare || n > 0;
     const bool mono = s.mode == 0;
     float* l = buffer.getWritePointer (0);
     float* r = buffer.getWritePointer (1);

@@ -7,6 +7,11 @@ namespace fpAudio
 {
 namespace
 {
+// The voice's amplitude for a string played at an envelope of 0.126. It puts the synthesizer at the
+// loudness of the amplifier rigs for the same playing (each amp choice at its defaults through its
+// cabinet); at 0.125 the voice played about 9 dB over them.
+constexpr float voiceOutputLevel = 0.045f;
+
 float finiteOrZero (float x) noexcept
 {
     return std::isfinite (x) ? x : 0.0f;
@@ -110,8 +115,9 @@ void GuitarSynth::process (juce::AudioBuffer<float>& buffer, int numSamples,
         previousOnset = onset;
         onsetEnvelope *= onsetDecay;
 
-        // (env / 0.126)^0.25 as two square roots.
-        const float target = std::sqrt (std::sqrt (std::max (envelope, 1.0e-5f) / 0.126f)) * gate * 0.125f;
+        // (env / 0.126)^0.25 as two square roots, at the voice's output level.
+        const float target =
+            std::sqrt (std::sqrt (std::max (envelope, 1.0e-5f) / 0.126f)) * gate * voiceOutputLevel;
         amplitude += (target - amplitude) * (target > amplitude ? ampAttackStep : ampReleaseStep);
 
         const float poly = std::tanh (driveFactor * x / std::max (envelope, 0.001f)) * driveNorm;

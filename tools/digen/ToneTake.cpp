@@ -39,6 +39,18 @@ TakeSpec toneTakeSpec (int index)
     return spec;
 }
 
+TakeSpec levelTakeSpec()
+{
+    TakeSpec spec;
+    spec.kind = TakeKind::mixed;
+    spec.level = Dynamic::mf;
+    spec.pickup = PickupPosition::bridge;
+    spec.seconds = 10.0;
+    spec.sampleRate = 48000.0;
+    spec.seed = 1;
+    return spec;
+}
+
 juce::AudioBuffer<float> renderToneRig (int index, const std::vector<float>& take, const fpAudio::Settings& s,
                                         double sampleRate, int blockSize, const fpAudio::SynthSettings& voice)
 {

@@ -14,6 +14,11 @@ namespace digen
 // pickup, dynamic and seed 1000 + index).
 TakeSpec toneTakeSpec (int index);
 
+// The take every tone's level trims are measured on (svtool levels): one performance for all
+// tones (mixed playing at mf, bridge pickup, 10 s at 48 kHz, seed 1), so that tones trimmed to
+// the target play equally loud for one and the same playing, whatever their part.
+TakeSpec levelTakeSpec();
+
 // The take (mono, copied to both channels) run through the rig the settings select, block by
 // block with the tone's preset transpose, before the post-amplifier stage; the synth rig plays
 // `voice`. Message or analysis thread: builds its own engine and captured rigs.

@@ -92,24 +92,59 @@ void measureCompanion (int index, const juce::AudioBuffer<float>& render, fpAudi
     t.outputSafetyDb = std::clamp (source.loudnessDb - best.loudnessDb, -12.0, 0.0);
 }
 
-// Renders the tone's reference take through its loaded rig and measures its trims without and
-// with the correction fitted to the tone's reference profile, as a learn of that take would, then
-// the family rows that build on them.
+// Each part's own reference take plays single notes at f, strummed chords or palm mutes, whose
+// levels differ by 10 dB and more: trimmed on those, a clean tone measured on loud notes or a
+// driven one on quiet mutes lands far from the song's other parts. The trims are measured on the
+// level take instead, one performance for every tone.
+const std::vector<float>& levelTake()
+{
+    static const auto take = digen::renderTake (digen::levelTakeSpec());
+    return take;
+}
+
+struct Trims
+{
+    float raw = NAN, matched = NAN, rawHeadroom = NAN, matchedHeadroom = NAN;
+};
+
+Trims measureTrims (const juce::AudioBuffer<float>& render, const fpAudio::Settings& settings,
+                    const fpAudio::CorrectionCurves& curves, const fpAudio::LevelMeasureSetup& setup)
+{
+    Trims t;
+    t.raw = fpAudio::measureToneLevelTrim (render, settings, fpAudio::CorrectionCurves{}, false, setup,
+                                           &t.rawHeadroom);
+    t.matched = fpAudio::measureToneLevelTrim (render, settings, curves, true, setup, &t.matchedHeadroom);
+    return t;
+}
+
+// The trim of the level take, held down by the headroom of the part's own take too, so that the
+// part as its reference plays it stays under the ceiling; kept within the rows' accepted range.
+void combineTrim (float level, float levelHeadroom, float ownHeadroom, bool diFit, float& trim,
+                  float& headroom)
+{
+    headroom = std::isfinite (ownHeadroom) ? std::min (levelHeadroom, ownHeadroom) : levelHeadroom;
+    trim = std::isfinite (level) ? std::max (std::min (level, headroom), diFit ? -60.0f : -30.0f) : NAN;
+}
+
+// Renders the tone's reference take and the level take through its loaded rig. The reference take
+// fits the correction to the tone's reference profile, as a learn of that take would; the level
+// take, played through the rig without and with that correction, gives the trims; then the family
+// rows that build on them.
 ToneLevels measureTone (int index, const fpAudio::ParameterValues& values)
 {
     const auto& record = toneLibrary::toneRecord (index);
     ToneLevels t;
     t.reference = toneLibrary::referenceIdOf (record.profile, record.profileSize);
+    const bool diFit = t.reference.startsWith ("DIFit_");
     const auto settings = digen::loadedToneSettings (index, values, 0.0f);
     const auto render = digen::renderLoadedTone (index, digen::renderTake (digen::toneTakeSpec (index)),
                                                  values, levelRate, levelBlock);
+    const auto levelRender = digen::renderLoadedTone (index, levelTake(), values, levelRate, levelBlock);
 
     fpAudio::LevelMeasureSetup setup;
     setup.sampleRate = levelRate;
     setup.blockSize = levelBlock;
     setup.referenceId = t.reference;
-    t.raw = fpAudio::measureToneLevelTrim (render, settings, fpAudio::CorrectionCurves{}, false, setup,
-                                           &t.rawHeadroom);
 
     const auto target = toneLibrary::profileForTone (index);
     const auto current = fpAudio::analyse (render, levelRate, render.getNumSamples(), "Reference take");
@@ -122,13 +157,17 @@ ToneLevels measureTone (int index, const fpAudio::ParameterValues& values)
         fpAudio::fitCorrection (target.left, current.left, levelRate, style),
         fpAudio::fitCorrection (target.right, current.right, levelRate, style)
     };
-    t.matched = fpAudio::measureToneLevelTrim (render, settings, curves, true, setup, &t.matchedHeadroom);
+    const auto own = measureTrims (render, settings, curves, setup);
+    const auto level = measureTrims (levelRender, settings, curves, setup);
+    combineTrim (level.raw, level.rawHeadroom, own.rawHeadroom, diFit, t.raw, t.rawHeadroom);
+    combineTrim (level.matched, level.matchedHeadroom, own.matchedHeadroom, diFit, t.matched,
+                 t.matchedHeadroom);
     if (!std::isfinite (t.raw) || !std::isfinite (t.matched))
         return t;
 
     // The tone as it plays before a learn: its raw trim from the table.
     const float trim = (float) rounded (t.raw);
-    if (t.reference.startsWith ("DIFit_"))
+    if (diFit)
     {
         // At output 0 dB (input 0 dB) with the raw trim: the peak, and the lift that would bring
         // the loudness to the target (which the trim reaches at the reference output) when the
@@ -136,9 +175,10 @@ ToneLevels measureTone (int index, const fpAudio::ParameterValues& values)
         auto v = values;
         fpAudio::setParameterValue (v, "output", 0.0f);
         fpAudio::setParameterValue (v, "input", 0.0f);
-        const auto atZero =
-            readOutput (render, digen::loadedToneSettings (index, v, trim), levelRate, levelBlock);
-        t.songPeakDb = atZero.peakDb;
+        const auto trimmedSettings = digen::loadedToneSettings (index, v, trim);
+        const auto atZero = readOutput (levelRender, trimmedSettings, levelRate, levelBlock);
+        t.songPeakDb =
+            std::max (atZero.peakDb, readOutput (render, trimmedSettings, levelRate, levelBlock).peakDb);
         const double shortfall = (setup.targetDb - referenceOutputDb) - atZero.loudnessDb;
         t.listeningLiftDb = std::clamp (shortfall, 0.0, maxListeningLiftDb);
     }
@@ -149,7 +189,7 @@ ToneLevels measureTone (int index, const fpAudio::ParameterValues& values)
         auto v = values;
         fpAudio::setParameterValue (v, "output", (float) referenceOutputDb);
         const auto trimmed =
-            readOutput (render, digen::loadedToneSettings (index, v, trim), levelRate, levelBlock);
+            readOutput (levelRender, digen::loadedToneSettings (index, v, trim), levelRate, levelBlock);
         t.playbackBoostDb = std::clamp ((double) setup.targetDb - trimmed.loudnessDb, 0.0, 10.0);
         t.unlearnedCeilingDb = std::clamp ((double) t.rawHeadroom, -30.0, 18.0);
     }
@@ -270,7 +310,8 @@ int levelsCommand (const juce::StringArray& args)
           { "date", juce::Time::getCurrentTime().formatted ("%Y-%m-%d") },
           { "outputLiftDb", maxListeningLiftDb },
           { "policy",
-            "songPeakAtOutputZeroDb: peak (dBFS) of the reference take through the tone's loaded rig at "
+            "songPeakAtOutputZeroDb: peak (dBFS) of the reference take and the level take through the "
+            "tone's loaded rig at "
             "output 0 dB and input 0 dB with its raw trim; outputLiftDb: the loudness the raw trim "
             "leaves short of the target (at the reference output -24 dB), at most 6 dB; the program "
             "lifts only while the peak stays at or below -1 dBFS" },

@@ -115,6 +115,28 @@ TEST (EngineFrame, DiToneChangeClearsTailsAndFadesIn)
     EXPECT_NEAR (out.left[static_cast<size_t> (silent + fade + 10)], full, 1e-6);
 }
 
+// A fresh engine has played nothing to cut off: its first DI-fit tone plays from the first sample,
+// and the engine reports no latency beyond the oversampler's; after a prepare the same holds again.
+TEST (EngineFrame, FirstDiToneAfterPrepareStartsAtOnce)
+{
+    Engine e;
+    e.prepare (rate, 128);
+    auto dry = effectsOff();
+    dry.output = -6.0f;
+    dry.diFitTone = 8;
+    const double full = 2.0 * 0.1 * std::pow (10.0, -6.0 / 20.0);
+    for (int run = 0; run < 2; ++run)
+    {
+        SCOPED_TRACE (run);
+        e.beginRecordedDiTone (dry);
+        const auto out = post (e, Stereo (4800, 0.1f), dry, 128);
+        for (int i : { 0, 1, 127, 2400, 4799 })
+            EXPECT_NEAR (out.left[static_cast<size_t> (i)], full, 1e-6) << i;
+        e.prepare (rate, 128);
+    }
+    EXPECT_LT (e.latencySamples(), static_cast<int> (0.005 * rate));
+}
+
 // Blocks longer than the prepared size run frame by frame, exactly as if the caller had split
 // them into blocks of the prepared size.
 TEST (EngineFrame, LongBlocksRunAsFramesOfThePreparedSize)
