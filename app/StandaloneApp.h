@@ -12,6 +12,11 @@
 
 class FretprintProcessor;
 
+namespace strumvaleShell
+{
+class QuitSignals;
+}
+
 // The main window: the framework's standalone window (which owns the plug-in holder, the audio
 // device and the processor, and shows the processor's editor) with the native title bar and its
 // three buttons, and without the wrapper's own "Options" button (the menu bar replaces it).
@@ -76,8 +81,8 @@ public:
     static juce::Result saveStateFile (juce::AudioProcessor& processor, const juce::File& file);
 
     // Restores the processor's state from `file`, read through the bounded reader (a regular
-    // file of at most 4 MiB; links are followed). On failure nothing is restored and the result
-    // carries the reader's sentence.
+    // file of at most 4 MiB; links are followed) and holding a state document the processor can
+    // read. On failure nothing is restored and the result says why.
     static juce::Result loadStateFile (juce::AudioProcessor& processor, const juce::File& file);
 
 protected:
@@ -109,6 +114,14 @@ private:
         }
     };
 
+    // The stored state's check before the wrapper reads it (StoredStateCheck.h): its sentence
+    // for the user, or an empty one. Clears `settings` when they are not to be used this run.
+    static juce::String checkStoredState (juce::PropertiesFile*& settings);
+    // A start-up notice, said once: in the processor's status line and on standard error.
+    static void tellUser (FretprintProcessor* hosted, const juce::String& notice);
+    // What can be saved once the display connection is lost, without touching the display.
+    void saveForDisplayLoss();
+
     void bindProcessor (bool muted);
     void resetToDefaultState();
     void runSelfCheck();
@@ -126,6 +139,7 @@ private:
     bool hideOptionsButton = true;
     DelayedCall selfCheckCall, quitRetryCall;
     std::unique_ptr<juce::FileChooser> stateChooser;
+    std::unique_ptr<strumvaleShell::QuitSignals> quitSignals;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StrumvaleMacApp)
 };
