@@ -35,8 +35,8 @@ juce::var readStateDocument (const void* data, std::size_t size, juce::String& e
                                                    jsonError, maxStateBytes);
         if (document.getDynamicObject() == nullptr || document.isArray())
         {
-            error = jsonError.isNotEmpty() ? "The saved state is not readable JSON. " + jsonError
-                                           : juce::String ("The saved state is not a JSON object.");
+            error =
+                jsonError.isNotEmpty() ? jsonError : juce::String ("The saved state is not a JSON object.");
             return {};
         }
         return document;
