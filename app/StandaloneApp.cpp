@@ -4,6 +4,7 @@
 #include "app/DisplayLoss.h"
 #include "app/MainMenu.h"
 #include "app/QuitSignals.h"
+#include "app/SettingsNumbers.h"
 #include "app/StoredStateCheck.h"
 #include "platform/ApplicationData.h"
 #include "platform/SettingsFile.h"
@@ -102,7 +103,7 @@ void StrumvaleMacApp::initialise (const juce::String& commandLine)
         auto* file = settingsCheck.usable ? properties.getUserSettings() : nullptr;
         if (file != nullptr && !file->isValidFile())
             file = nullptr;
-        const auto stateCheck = checkStoredState (file);
+        const auto stateCheck = checkSettingsValues (file);
         headlessHolder = std::make_unique<juce::StandalonePluginHolder> (
             file, false, juce::String(), nullptr, juce::Array<juce::StandalonePluginHolder::PluginInOuts>(),
             false);
@@ -120,7 +121,7 @@ void StrumvaleMacApp::initialise (const juce::String& commandLine)
         if (file != nullptr && file->isValidFile())
             userSettings = file;
     }
-    const auto stateNotice = checkStoredState (userSettings);
+    const auto stateNotice = checkSettingsValues (userSettings);
 
     bool muted = true;
     persistMute = false;
@@ -179,10 +180,15 @@ void StrumvaleMacApp::initialise (const juce::String& commandLine)
         selfCheckCall.callAfter (selfCheckDelayMs, [this] { runSelfCheck(); });
 }
 
-juce::String StrumvaleMacApp::checkStoredState (juce::PropertiesFile*& settings)
+juce::String StrumvaleMacApp::checkSettingsValues (juce::PropertiesFile*& settings)
 {
     if (settings == nullptr)
         return {};
+    // The framework's "common" settings file, which it sets as the fallback for missing keys, is
+    // this same file loaded a second time (its folder is given as a whole path): a key removed
+    // here would come back from it.
+    settings->setFallbackPropertySet (nullptr);
+    strumvaleShell::dropUnreadableNumbers (*settings);
     const auto check = strumvaleShell::setAsideUnrestorableState (*settings);
     if (!check.usable)
         settings = nullptr; // the file keeps the state it holds: nothing is saved over it

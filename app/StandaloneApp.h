@@ -114,9 +114,10 @@ private:
         }
     };
 
-    // The stored state's check before the wrapper reads it (StoredStateCheck.h): its sentence
-    // for the user, or an empty one. Clears `settings` when they are not to be used this run.
-    static juce::String checkStoredState (juce::PropertiesFile*& settings);
+    // The checks of the settings' values before the wrapper reads them: numbers it would
+    // misread are dropped (SettingsNumbers.h), then the stored state (StoredStateCheck.h). The
+    // sentence for the user, or an empty one; clears `settings` when they are not to be used.
+    static juce::String checkSettingsValues (juce::PropertiesFile*& settings);
     // A start-up notice, said once: in the processor's status line and on standard error.
     static void tellUser (FretprintProcessor* hosted, const juce::String& notice);
     // What can be saved once the display connection is lost, without touching the display.
