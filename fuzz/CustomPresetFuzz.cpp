@@ -1,6 +1,7 @@
 // Custom amp preset loading on a real processor in amp mode, from a preset file holding the
 // input: a refused preset changes no parameter and the voice; an accepted one leaves every
 // parameter legal and the voice in 0..4.
+#include "fuzz/FuzzInput.h"
 #include "fuzz/ProgramFixture.h"
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
