@@ -7,7 +7,9 @@
 #include "app/SettingsNumbers.h"
 #include "app/StoredStateCheck.h"
 #include "platform/ApplicationData.h"
+#include "platform/CheckedFileWriter.h"
 #include "platform/SettingsFile.h"
+#include "platform/SettingsFileWriter.h"
 #include "processor/Processor.h"
 #include "processor/StateDocument.h"
 
@@ -77,10 +79,33 @@ void StrumvaleMacWindow::closeButtonPressed()
 StrumvaleMacApp::StrumvaleMacApp (bool hideOptions)
     : hideOptionsButton (hideOptions)
 {
-    properties.setStorageParameters (strumvalePlatform::programSettingsFileOptions());
+    auto options = strumvalePlatform::programSettingsFileOptions();
+    // The framework's own save does not notice a short write; settingsSaver saves instead.
+    options.millisecondsBeforeSaving = -1;
+    properties.setStorageParameters (options);
 }
 
-StrumvaleMacApp::~StrumvaleMacApp() = default;
+StrumvaleMacApp::~StrumvaleMacApp()
+{
+    processor = nullptr; // the window that owns it goes before settingsSaver reports anything
+}
+
+void StrumvaleMacApp::saveSettingsThroughChecks (juce::PropertiesFile& file)
+{
+    settingsSaver = std::make_unique<strumvalePlatform::SettingsFileSaver> (
+        file, [this] (const juce::String& sentence) { reportSettingsSaveFailure (sentence); });
+}
+
+void StrumvaleMacApp::reportSettingsSaveFailure (const juce::String& sentence)
+{
+    auto* shown = processor;
+    if (shown == nullptr && headlessHolder != nullptr)
+        shown = dynamic_cast<FretprintProcessor*> (headlessHolder->processor.get());
+    if (shown != nullptr)
+        shown->setStatus (sentence);
+    else
+        std::cerr << sentence << "\n" << std::flush;
+}
 
 void StrumvaleMacApp::initialise (const juce::String& commandLine)
 {
@@ -104,6 +129,8 @@ void StrumvaleMacApp::initialise (const juce::String& commandLine)
         if (file != nullptr && !file->isValidFile())
             file = nullptr;
         const auto stateCheck = checkSettingsValues (file);
+        if (file != nullptr)
+            saveSettingsThroughChecks (*file);
         headlessHolder = std::make_unique<juce::StandalonePluginHolder> (
             file, false, juce::String(), nullptr, juce::Array<juce::StandalonePluginHolder::PluginInOuts>(),
             false);
@@ -122,6 +149,8 @@ void StrumvaleMacApp::initialise (const juce::String& commandLine)
             userSettings = file;
     }
     const auto stateNotice = checkSettingsValues (userSettings);
+    if (userSettings != nullptr)
+        saveSettingsThroughChecks (*userSettings);
 
     bool muted = true;
     persistMute = false;
@@ -213,7 +242,8 @@ void StrumvaleMacApp::saveForDisplayLoss()
         holderOf (*window).savePluginState();
     if (headlessHolder != nullptr)
         headlessHolder->savePluginState();
-    properties.saveIfNeeded();
+    if (settingsSaver != nullptr)
+        settingsSaver->saveIfNeeded();
 }
 
 bool StrumvaleMacApp::isVerifyCommandLine (const juce::String& commandLine)
@@ -253,7 +283,8 @@ void StrumvaleMacApp::setInputMuted (bool muted)
     if (persistMute && userSettings != nullptr)
     {
         userSettings->setValue (processorMuteKey, muted);
-        userSettings->saveIfNeeded();
+        if (settingsSaver != nullptr)
+            settingsSaver->saveIfNeeded();
     }
 }
 
@@ -297,7 +328,8 @@ void StrumvaleMacApp::shutdown()
     processor = nullptr;
     headlessHolder.reset();
     window.reset();
-    properties.saveIfNeeded();
+    // The last settings (the state, the audio device) through the checked writer.
+    settingsSaver.reset();
 }
 
 juce::StringArray StrumvaleMacApp::getMenuBarNames()
@@ -367,10 +399,13 @@ void StrumvaleMacApp::resetToDefaultState()
 
 juce::Result StrumvaleMacApp::saveStateFile (juce::AudioProcessor& processor, const juce::File& file)
 {
-    const auto failure = juce::Result::fail ("Could not save the state to " + file.getFullPathName()
-                                             + ". The file was left as it was.");
+    const auto failure = [&file] (const juce::String& reason)
+    {
+        return juce::Result::fail ("Could not save the state to " + file.getFullPathName() + ": " + reason
+                                   + ". The file was left as it was.");
+    };
     if (file.isDirectory())
-        return failure;
+        return failure ("it is a folder");
     juce::MemoryBlock state;
     processor.getStateInformation (state);
     // A zero-byte write would delete the target; a document that does not parse would replace a
@@ -381,18 +416,10 @@ juce::Result StrumvaleMacApp::saveStateFile (juce::AudioProcessor& processor, co
                 juce::String::fromUTF8 (static_cast<const char*> (state.getData()), (int) state.getSize()),
                 error)
                 .isObject())
-        return failure;
+        return failure ("the program's state could not be read back");
 
-    juce::TemporaryFile temporary (file);
-    {
-        juce::FileOutputStream out (temporary.getFile());
-        if (!out.openedOk() || !out.write (state.getData(), state.getSize()))
-            return failure;
-        out.flush();
-        if (out.getStatus().failed())
-            return failure;
-    }
-    return temporary.overwriteTargetFileWithTemporary() ? juce::Result::ok() : failure;
+    const auto written = strumvalePlatform::writeFileChecked (file, state.getData(), state.getSize());
+    return written.succeeded() ? juce::Result::ok() : failure (written.reason);
 }
 
 juce::Result StrumvaleMacApp::loadStateFile (juce::AudioProcessor& processor, const juce::File& file)

@@ -7,6 +7,8 @@
 
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 
+#include "platform/SettingsFileWriter.h"
+
 #include <functional>
 #include <memory>
 
@@ -124,6 +126,10 @@ private:
     void saveForDisplayLoss();
 
     void bindProcessor (bool muted);
+    // Has `file` saved by settingsSaver, a failed save said in the status line (on stderr once
+    // the editor is gone).
+    void saveSettingsThroughChecks (juce::PropertiesFile& file);
+    void reportSettingsSaveFailure (const juce::String& sentence);
     void resetToDefaultState();
     void runSelfCheck();
     // "Save current state..." (saving) and "Load saved state...": a file chooser that starts at
@@ -134,6 +140,10 @@ private:
     FretprintProcessor* processor = nullptr;
     bool persistMute = false;
     juce::ApplicationProperties properties;
+    // Saves the open settings file through the checked writer (the framework's own save is off).
+    // Declared here so that it goes after the window and the headless holder, whose last settings
+    // it saves, and before the properties that own the file.
+    std::unique_ptr<strumvalePlatform::SettingsFileSaver> settingsSaver;
     juce::PropertiesFile* userSettings = nullptr; // null in self-check mode or when unusable
     std::unique_ptr<StrumvaleMacWindow> window;
     std::unique_ptr<juce::StandalonePluginHolder> headlessHolder;

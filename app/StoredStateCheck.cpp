@@ -1,6 +1,7 @@
 #include "app/StoredStateCheck.h"
 
 #include "engine/core/BoundedFile.h"
+#include "platform/CheckedFileWriter.h"
 #include "platform/SettingsFile.h"
 #include "platform/StoredState.h"
 #include "processor/StateDocument.h"
@@ -35,28 +36,18 @@ StoredStateCheck setAsideUnrestorableState (juce::PropertiesFile& settings)
     const auto file = settings.getFile();
     juce::MemoryBlock original;
     juce::String error;
-    struct
-    {
-        bool ok = false;
-        juce::String reason;
-        bool succeeded() const { return ok; }
-    } written; // TEMPORARY until the checked writer lands
-    auto aside = strumvalePlatform::freeAsideFile (file);
+    auto written = strumvalePlatform::FileWriteResult{ -1, {} };
+    const auto aside = strumvalePlatform::freeAsideFile (file);
     if (fpAudio::readBoundedFile (file, strumvalePlatform::maxSettingsFileBytes, original, error))
-    {
-        juce::FileOutputStream out (aside);
-        written.ok = out.openedOk() && out.write (original.getData(), original.getSize());
-        out.flush();
-        written.ok = written.ok && out.getStatus().wasOk();
-        written.reason = "cannot write";
-    }
+        written = strumvalePlatform::writeFileChecked (aside, original.getData(), original.getSize(),
+                                                       strumvalePlatform::FileReplacement::keepExisting);
     else
         written.reason = error;
 
     if (written.succeeded())
     {
         // Emptied rather than removed: the framework's properties give a removed key's value
-        // from their fallback set, which here is the same file loaded a second time.
+        // from their fallback set, when one is set.
         settings.setValue (storedStateKey, juce::String());
         check.keptAs = aside;
         check.notice = "The saved state could not be restored (" + problem

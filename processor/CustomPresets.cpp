@@ -2,13 +2,13 @@
 #include "processor/ParameterWrites.h"
 #include "processor/Processor.h"
 
-#include "platform/ApplicationData.h"
 #include "engine/core/BoundedFile.h"
 #include "engine/core/JsonText.h"
+#include "platform/ApplicationData.h"
+#include "platform/CheckedFileWriter.h"
 
 #include <cerrno>
 #include <cmath>
-#include <unistd.h>
 
 namespace
 {
@@ -24,7 +24,9 @@ const char* const modeMessageLoad = "Open Amp Studio and finish any learning bef
 const char* const nameMessage = "Use a name of 1\xe2\x80\x93"
                                 "64 characters without file-path symbols.";
 const char* const existsMessage = "That preset name already exists. Choose a new name to keep both versions.";
-const char* const writeMessage = "Could not write the preset. Check the presets folder permissions.";
+const char* const lockedMessage =
+    "Could not save the preset: another Strumvale window kept the presets folder "
+    "locked for two seconds. Try again.";
 const char* const missingMessage = "Preset is missing or too large.";
 const char* const unsupportedMessage = "This is not a supported Strumvale amp preset.";
 const char* const versionMessage = "This preset requires a different Strumvale version.";
@@ -51,39 +53,30 @@ bool optionalInPresets (const juce::String& id)
            || id.startsWith ("progressive");
 }
 
-// Writes `text` to a hidden file in `folder` and gives it the name `target` only when no file of
-// that name exists (a hard link never replaces), so that two instances saving one name at the
-// same moment cannot overwrite each other: one wins, the other is told the name exists. The
-// hidden file is removed either way.
-juce::Result writeWithoutReplacing (const juce::File& folder, const juce::File& target,
-                                    const juce::String& text)
+// Writes `text` as `target` only when no file of that name exists (a hard link never replaces),
+// so that two instances saving one name at the same moment cannot overwrite each other: one
+// wins, the other is told the name exists. Anything else that fails is named.
+juce::Result writeWithoutReplacing (const juce::File& target, const juce::String& text)
 {
-    const auto hidden =
-        folder.getChildFile ("." + target.getFileNameWithoutExtension() + "-"
-                             + juce::String::toHexString (juce::Random().nextInt64()) + ".part");
-    juce::Result result = failure (writeMessage);
-    {
-        juce::FileOutputStream out (hidden);
-        if (out.openedOk() && out.writeText (text, false, false, nullptr))
-        {
-            out.flush();
-            if (out.getStatus().wasOk())
-            {
-                if (::link (hidden.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0)
-                    result = juce::Result::ok();
-                else if (errno == EEXIST)
-                    result = failure (existsMessage);
-            }
-        }
-    }
-    hidden.deleteFile();
-    return result;
+    const auto written =
+        strumvalePlatform::writeFileChecked (target, text, strumvalePlatform::FileReplacement::keepExisting);
+    if (written.succeeded())
+        return juce::Result::ok();
+    if (written.errorNumber == EEXIST)
+        return failure (existsMessage);
+    return juce::Result::fail ("Could not save the preset to " + target.getFullPathName() + ": "
+                               + written.reason + ".");
 }
 } // namespace
 
 juce::File FretprintProcessor::customPresetFolder()
 {
     return strumvalePlatform::applicationDataFolder().getChildFile ("Strumvale").getChildFile ("Presets");
+}
+
+juce::String FretprintProcessor::customPresetLockName (const juce::File& folder)
+{
+    return "StrumvalePresets-" + juce::String::toHexString (folder.getFullPathName().hashCode64());
 }
 
 juce::Array<juce::File> FretprintProcessor::customPresetFiles (const juce::File& folder) const
@@ -112,10 +105,9 @@ juce::Result FretprintProcessor::saveCustomPreset (const juce::String& name, con
 
     // One instance at a time checks the names and writes; the link below still refuses an exact
     // name that appeared without the lock.
-    juce::InterProcessLock guard ("StrumvalePresets-"
-                                  + juce::String::toHexString (where.getFullPathName().hashCode64()));
+    juce::InterProcessLock guard (customPresetLockName (where));
     if (!guard.enter (lockWaitMs))
-        return failure (writeMessage);
+        return failure (lockedMessage);
 
     for (const auto& file : customPresetFiles (where))
         if (file.getFileNameWithoutExtension().equalsIgnoreCase (trimmed))
@@ -132,7 +124,7 @@ juce::Result FretprintProcessor::saveCustomPreset (const juce::String& name, con
     document->setProperty ("parameters", soundParameters());
     const auto text = juce::JSON::toString (juce::var (document), false, 15);
 
-    const auto written = writeWithoutReplacing (where, where.getChildFile (trimmed + presetSuffix), text);
+    const auto written = writeWithoutReplacing (where.getChildFile (trimmed + presetSuffix), text);
     guard.exit();
     if (written.failed())
         return written;

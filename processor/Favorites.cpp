@@ -1,7 +1,8 @@
 #include "processor/Favorites.h"
 
-#include "platform/ApplicationData.h"
 #include "engine/core/BoundedFile.h"
+#include "platform/ApplicationData.h"
+#include "platform/CheckedFileWriter.h"
 
 namespace toneLibrary
 {
@@ -16,7 +17,6 @@ const char* const unreadableMessage = "Could not read favorites; the existing fi
 const char* const invalidEntryMessage = "Invalid favorite entry; the existing file has not been changed.";
 const char* const lockedMessage = "Favorites are being saved by another Strumvale window. Try again.";
 const char* const folderMessage = "Could not create the favorites folder.";
-const char* const savePrefix = "Could not save favorites. Check write access to ";
 
 bool isNumber (const juce::var& v)
 {
@@ -128,11 +128,10 @@ bool Favorites::set (const juce::String& id, bool favourite)
 
     // Written beside the target, then moved over it, so a reader never sees half a file.
     const auto text = juce::JSON::toString (document, true, 15) + "\r\n";
-    juce::TemporaryFile temporary (file);
-    if (!temporary.getFile().replaceWithText (text, false, false, "\r\n")
-        || !temporary.overwriteTargetFileWithTemporary())
+    if (const auto written = strumvalePlatform::writeFileChecked (file, text); !written.succeeded())
     {
-        lastError = savePrefix + file.getFullPathName();
+        lastError = "Could not save favorites to " + file.getFullPathName() + ": " + written.reason
+                    + ". The existing file has not been changed.";
         return false;
     }
 

@@ -182,6 +182,8 @@ public:
     static juce::File customPresetFolder();
     juce::Array<juce::File> customPresetFiles (const juce::File& folder) const;
     juce::Result saveCustomPreset (const juce::String& name, const juce::File& folder);
+    // The inter-process lock every instance takes while it saves into `folder`.
+    static juce::String customPresetLockName (const juce::File& folder);
     juce::Result loadCustomPreset (const juce::File& file);
 
     // The saved-state document (version 4) that getStateInformation writes.

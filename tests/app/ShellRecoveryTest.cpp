@@ -2,6 +2,7 @@
 #include "processor/Processor.h"
 #include "processor/ToneRecord.h"
 #include "tests/app/ShellFixture.h"
+#include "tests/support/SmallDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -163,4 +164,31 @@ TEST_F (ShellTest, SelfCheckOverADamagedSettingsFile)
             settingsFile().getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories),
             1);
     }
+}
+
+// On a full disk no copy of a damaged stored state can be made: then nothing of the settings is
+// used or saved this run (the file keeps every byte, the damaged state included, so nothing is
+// lost), the program still starts with its default sound, and the status line says why.
+TEST_F (ShellTest, DamagedStoredStateOnAFullDiskIsLeftAsItWas)
+{
+    testDisk::SmallDisk disk (home.directory().getChildFile (".config"));
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.whyNot().toStdString();
+    writeSettings ({ { "filterState", "-1.A" }, { "strumValeInputMuted", false } });
+    const auto before = testDisk::bytesOf (settingsFile());
+    ASSERT_TRUE (disk.fillLeaving (0));
+
+    start();
+    auto* p = app->hostedProcessor();
+    ASSERT_NE (p, nullptr);
+    EXPECT_TRUE (p->status().contains ("nor kept aside (No space left on device)")) << p->status();
+    EXPECT_TRUE (p->status().contains ("will not save settings this time")) << p->status();
+    EXPECT_EQ (p->currentTone.load(), toneLibrary::firstListedTone());
+    EXPECT_TRUE (p->inputMuted.load()); // no settings used: the safe mute
+    p->audioSetupActions.setInputMuted (false);
+    app->systemRequestedQuit();
+    app->shutdown();
+    app.reset();
+    EXPECT_EQ (testDisk::bytesOf (settingsFile()), before);
+    EXPECT_EQ (testDisk::namesIn (disk.root()), juce::StringArray{ settingsFile().getFileName() });
 }

@@ -2,6 +2,7 @@
 #include "app/MainMenu.h"
 #include "processor/Processor.h"
 #include "tests/app/ShellFixture.h"
+#include "tests/support/SmallDisk.h"
 #include "ui/ComponentLookup.h"
 #include "ui/Editor.h"
 #include "ui/library/LibrarySidebar.h"
@@ -11,7 +12,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <memory>
+#include <sstream>
 #include <sys/stat.h>
 #include <vector>
 
@@ -116,6 +119,62 @@ TEST_F (ShellTest, QuitStoresTheStateAndTheNextStartRestoresIt)
     EXPECT_TRUE (next->status().startsWith (FretprintProcessor::toneName (tone))) << next->status();
 }
 
+// The settings folder on a full disk. A save while running (the mute) fails and says so in the
+// status line; the quit's save fails and says so on the error stream; the settings file keeps
+// every byte, so the next start comes back to the tone saved before, not to defaults. With one
+// page free the settings (more than a page) are a short write, which must not cut the file.
+TEST_F (ShellTest, FullDiskNeverCutsTheSettingsFile)
+{
+    testDisk::SmallDisk disk (home.directory().getChildFile (".config"));
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.whyNot().toStdString();
+
+    const auto listedAfter = [] (int from)
+    {
+        for (int i = from + 1; i < FretprintProcessor::toneCount(); ++i)
+            if (FretprintProcessor::toneListed (i))
+                return i;
+        return -1;
+    };
+    start();
+    const int saved = listedAfter (app->hostedProcessor()->currentTone.load());
+    ASSERT_GE (saved, 0);
+    app->hostedProcessor()->loadTone (saved);
+    app->systemRequestedQuit();
+    app->shutdown();
+    app.reset();
+    const auto before = testDisk::bytesOf (settingsFile());
+    ASSERT_GT (before.getSize(), 4096u);
+
+    for (const std::size_t freeBytes : { std::size_t (0), std::size_t (4096) })
+    {
+        SCOPED_TRACE (freeBytes);
+        start();
+        auto* p = app->hostedProcessor();
+        ASSERT_EQ (p->currentTone.load(), saved);
+        ASSERT_TRUE (disk.fillLeaving (freeBytes));
+
+        p->audioSetupActions.setInputMuted (!p->inputMuted.load());
+        EXPECT_TRUE (p->status().contains ("No space left on device")) << p->status();
+        EXPECT_TRUE (p->status().contains (settingsFile().getFullPathName())) << p->status();
+        EXPECT_EQ (testDisk::bytesOf (settingsFile()), before);
+
+        p->loadTone (listedAfter (saved));
+        std::ostringstream errors;
+        auto* standardError = std::cerr.rdbuf (errors.rdbuf());
+        app->systemRequestedQuit();
+        app->shutdown();
+        app.reset();
+        std::cerr.rdbuf (standardError);
+        EXPECT_TRUE (juce::String (errors.str()).contains ("No space left on device")) << errors.str();
+        EXPECT_EQ (testDisk::bytesOf (settingsFile()), before);
+        EXPECT_EQ (testDisk::namesIn (disk.root()), juce::StringArray{ settingsFile().getFileName() });
+        ASSERT_TRUE (disk.makeRoom());
+    }
+    start();
+    EXPECT_EQ (app->hostedProcessor()->currentTone.load(), saved);
+}
+
 namespace
 {
 // A processor whose state comes out empty or cut short, as a failing one might give it.
@@ -216,6 +275,33 @@ TEST (ShellStateFile, SavingNeverLeavesAnEmptyOrPartialFile)
     ASSERT_TRUE (StrumvaleMacApp::loadStateFile (target, folder.getFile().getChildFile ("state")).wasOk());
     EXPECT_EQ (target.currentTone.load(), processor.currentTone.load());
     folder.getFile().deleteRecursively();
+}
+
+// "Save current state..." onto a full disk: the old state file keeps every byte and the warning
+// names the reason, whether nothing fits or only the first page does.
+TEST (ShellStateFile, FullDiskKeepsTheOldStateAndSaysWhy)
+{
+    testDisk::SmallDisk disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.whyNot().toStdString();
+    FretprintProcessor processor;
+    const auto file = disk.root().getChildFile ("guitar.state");
+    ASSERT_TRUE (StrumvaleMacApp::saveStateFile (processor, file).wasOk());
+    const auto before = testDisk::bytesOf (file);
+    ASSERT_GT (before.getSize(), 4096u);
+    processor.loadTone (processor.currentTone.load() + 1);
+
+    for (const std::size_t freeBytes : { std::size_t (0), std::size_t (4096) })
+    {
+        SCOPED_TRACE (freeBytes);
+        ASSERT_TRUE (disk.fillLeaving (freeBytes));
+        const auto result = StrumvaleMacApp::saveStateFile (processor, file);
+        EXPECT_EQ (result.getErrorMessage(), "Could not save the state to " + file.getFullPathName()
+                                                 + ": No space left on device. The file was left as it was.");
+        EXPECT_EQ (testDisk::bytesOf (file), before);
+        EXPECT_EQ (testDisk::namesIn (disk.root()), juce::StringArray{ "guitar.state" });
+        ASSERT_TRUE (disk.makeRoom());
+    }
 }
 
 // With a dialog open the quit first dismisses it and tries again 100 ms later.

@@ -241,6 +241,18 @@ TEST (CustomPresetsChild, Save)
     if (folder.isEmpty())
         GTEST_SKIP() << "run by the two-process preset test only";
 
+    // SV_PRESET_HOLD set: takes the folder's save lock instead, creates SV_PRESET_GO and keeps
+    // the lock SV_PRESET_HOLD seconds.
+    if (const auto hold = environment ("SV_PRESET_HOLD"); hold.isNotEmpty())
+    {
+        juce::InterProcessLock lock (P::customPresetLockName (juce::File (folder)));
+        ASSERT_TRUE (lock.enter (5000));
+        ASSERT_TRUE (juce::File (environment ("SV_PRESET_GO")).create().wasOk());
+        std::this_thread::sleep_for (std::chrono::seconds (hold.getIntValue()));
+        lock.exit();
+        return;
+    }
+
     P p (juce::File (folder).getSiblingFile ("favorites.json"));
     ASSERT_TRUE (p.setAmpMode (true));
     toneLibrary::setPlainValue (p.parameters, "bass", environment ("SV_PRESET_BASS").getFloatValue());
@@ -307,4 +319,39 @@ TEST (CustomPresets, ConcurrentSavesOfOneNameLeaveOneWholeFile)
     EXPECT_EQ (document["name"].toString(), "Race");
     EXPECT_NEAR ((double) document["parameters"]["bass"], 0.1 * (winner + 1), 1e-5);
     EXPECT_EQ (document["parameters"].getDynamicObject()->getProperties().size(), 204);
+}
+
+// Another instance holding the presets folder's lock past the two-second wait: the save says
+// so (not a permissions problem), writes nothing, and succeeds once the lock is free.
+TEST (CustomPresets, LockHeldByAnotherInstanceIsNamed)
+{
+    Folder folder;
+    ASSERT_TRUE (folder.presets().createDirectory());
+    const auto ready = folder.root().getChildFile ("ready");
+    juce::ChildProcess holder;
+    ASSERT_TRUE (holder.start (
+        juce::StringArray{
+            "/usr/bin/env", "SV_PRESET_FOLDER=" + folder.presets().getFullPathName(), "SV_PRESET_HOLD=4",
+            "SV_PRESET_GO=" + ready.getFullPathName(),
+            juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
+            "--gtest_filter=CustomPresetsChild.Save" },
+        0));
+    for (int i = 0; i < 400 && !ready.exists(); ++i)
+        juce::Thread::sleep (25);
+    ASSERT_TRUE (ready.exists());
+
+    P p (folder.favourites());
+    ASSERT_TRUE (p.setAmpMode (true));
+    const auto status = p.status();
+    const auto refused = p.saveCustomPreset ("Locked", folder.presets());
+    EXPECT_EQ (refused.getErrorMessage(),
+               "Could not save the preset: another Strumvale window kept the presets "
+               "folder locked for two seconds. Try again.");
+    EXPECT_EQ (p.status(), status);
+    EXPECT_TRUE (folder.presets().findChildFiles (juce::File::findFiles, false, "*").isEmpty());
+
+    ASSERT_TRUE (holder.waitForProcessToFinish (60000));
+    EXPECT_EQ (holder.getExitCode(), 0u);
+    EXPECT_TRUE (p.saveCustomPreset ("Locked", folder.presets()).wasOk());
+    EXPECT_EQ (p.status(), "Saved custom preset: Locked");
 }

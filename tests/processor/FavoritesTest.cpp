@@ -244,13 +244,15 @@ TEST (Favorites, UnwritableFolderReportsItsSentence)
     EXPECT_FALSE (store.set ("a", true));
     EXPECT_EQ (store.lastError, "Could not create the favorites folder.");
 
-    // A folder nobody may create files in (not even root): the save fails with the path.
+    // A folder nobody may create files in (not even root): the save fails with the path and the
+    // system's reason.
     const juce::File unwritable ("/proc/strumvale-favorites.json");
     Favorites blocked (unwritable);
     ASSERT_TRUE (blocked.lastError.isEmpty());
     EXPECT_FALSE (blocked.set ("a", true));
     EXPECT_EQ (blocked.lastError,
-               "Could not save favorites. Check write access to /proc/strumvale-favorites.json");
+               "Could not save favorites to /proc/strumvale-favorites.json: No such file or directory. "
+               "The existing file has not been changed.");
     EXPECT_TRUE (blocked.ids.isEmpty());
 }
 

@@ -1,3 +1,4 @@
+#include "tests/support/SmallDisk.h"
 #include "tests/tools/SvtoolTestSupport.h"
 #include "tools/svtool/AudioFiles.h"
 
@@ -419,7 +420,7 @@ TEST (WavFiles, CommandsRefuseBadFilesAndReplaceOutputsOnlyWhenComplete)
     const auto said = limited.readAllProcessOutput();
     limited.waitForProcessToFinish (60000);
     EXPECT_EQ (limited.getExitCode(), 1u) << said;
-    EXPECT_TRUE (said.startsWith ("Cannot write")) << said;
+    EXPECT_TRUE (said.startsWith ("Cannot write " + take.getFullPathName() + ": File too large.")) << said;
     const auto after = [&]
     {
         juce::MemoryBlock m;
@@ -428,4 +429,51 @@ TEST (WavFiles, CommandsRefuseBadFilesAndReplaceOutputsOnlyWhenComplete)
     }();
     EXPECT_TRUE (after == takeBytes);
     EXPECT_EQ (temp.dir.findChildFiles (juce::File::findFiles, false, ".*part*").size(), 0);
+}
+
+// Row by row, an output that cannot be written names the real reason, and the old output keeps
+// every byte: a full disk (none free, or one page free so the write is cut short), and a name
+// too long for the folder (the temporary file's own name is short, so it is the target's fault
+// and nothing is left behind).
+TEST (WavFiles, OutputsThatCannotBeWrittenSayWhy)
+{
+    svtoolTest::TempFolder temp;
+    juce::AudioBuffer<float> tone (2, 4800);
+    for (int i = 0; i < tone.getNumSamples(); ++i)
+        for (int ch = 0; ch < 2; ++ch)
+            tone.setSample (ch, i, 0.3f * std::sin (0.07f * float (i)));
+    const auto take = temp.dir.getChildFile ("take.wav");
+    svtoolTest::writeWav (take, tone, 48000.0);
+
+    const auto longName = temp.dir.getChildFile (juce::String::repeatedString ("n", 300) + ".wav");
+    auto run = svtoolTest::svtool ({ "render", take.getFullPathName(), longName.getFullPathName() });
+    svtoolTest::expectOneLineFailure (
+        run, "Cannot write " + longName.getFullPathName() + ": File name too long.", "a 300-character name");
+    EXPECT_EQ (temp.dir.findChildFiles (juce::File::findFiles, false, "*").size(), 1); // the take
+
+    // Room for the old render and the new one side by side, once the filler is gone.
+    testDisk::SmallDisk disk ({}, "256k");
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.whyNot().toStdString();
+    const auto out = disk.root().getChildFile ("out.wav");
+    ASSERT_TRUE (out.replaceWithText ("the last render"));
+    for (const std::size_t freeBytes : { std::size_t (0), std::size_t (4096) })
+    {
+        SCOPED_TRACE (freeBytes);
+        ASSERT_TRUE (disk.fillLeaving (freeBytes));
+        run = svtoolTest::svtool ({ "render", take.getFullPathName(), out.getFullPathName() });
+        svtoolTest::expectOneLineFailure (
+            run, "Cannot write " + out.getFullPathName() + ": No space left on device.",
+            "render onto a full disk");
+        EXPECT_EQ (out.loadFileAsString(), "the last render");
+        EXPECT_EQ (testDisk::namesIn (disk.root()), juce::StringArray{ "out.wav" });
+        ASSERT_TRUE (disk.makeRoom());
+    }
+    // With room the render replaces the old output whole.
+    run = svtoolTest::svtool ({ "render", take.getFullPathName(), out.getFullPathName() });
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    svtool::AudioFile rendered;
+    juce::String error;
+    ASSERT_TRUE (svtool::readAudioFile (out.getFullPathName(), rendered, error)) << error;
+    EXPECT_EQ (rendered.audio.getNumSamples(), tone.getNumSamples());
 }

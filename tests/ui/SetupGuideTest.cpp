@@ -1,3 +1,4 @@
+#include "tests/support/SmallDisk.h"
 #include "tests/ui/LibraryTestKit.h"
 #include "ui/setup/RoutingMenu.h"
 #include "ui/setup/SetupFile.h"
@@ -21,21 +22,44 @@ TEST (SetupFile, WritesExactlyTheMarker)
 {
     libraryTest::Folder folder;
     const auto marker = folder.folder.getFile().getChildFile ("deep/Strumvale/setup.json");
-    ASSERT_TRUE (setupGuide::writeFinished (marker));
+    ASSERT_TRUE (setupGuide::writeFinished (marker).wasOk());
     EXPECT_EQ (marker.getSize(), 18);
     EXPECT_EQ (bytesOf (marker), juce::String ("{\"guideVersion\":1}"));
     EXPECT_EQ (marker.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
 
     ASSERT_TRUE (marker.replaceWithText (juce::String::repeatedString ("x", 5000)));
-    ASSERT_TRUE (setupGuide::writeFinished (marker));
+    ASSERT_TRUE (setupGuide::writeFinished (marker).wasOk());
     EXPECT_EQ (bytesOf (marker), juce::String ("{\"guideVersion\":1}"));
     EXPECT_EQ (setupGuide::readGuideVersion (marker), 1);
 
     // A folder that cannot be made (a file stands in its place) leaves nothing written.
     const auto blocked = folder.folder.getFile().getChildFile ("plain");
     ASSERT_TRUE (blocked.replaceWithText ("not a folder"));
-    EXPECT_FALSE (setupGuide::writeFinished (blocked.getChildFile ("setup.json")));
+    const auto refused = setupGuide::writeFinished (blocked.getChildFile ("setup.json"));
+    EXPECT_TRUE (refused.failed());
+    EXPECT_TRUE (
+        refused.getErrorMessage().startsWith ("Could not record the finished setup guide in "
+                                              + blocked.getChildFile ("setup.json").getFullPathName()))
+        << refused.getErrorMessage();
     EXPECT_EQ (bytesOf (blocked), juce::String ("not a folder"));
+}
+
+// A full disk: the marker is not recorded, the reason says why, and the old file is as it was.
+TEST (SetupFile, FullDiskKeepsTheOldMarker)
+{
+    testDisk::SmallDisk disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.whyNot().toStdString();
+    const auto marker = disk.root().getChildFile ("Strumvale").getChildFile ("setup.json");
+    ASSERT_TRUE (marker.getParentDirectory().createDirectory().wasOk());
+    ASSERT_TRUE (marker.replaceWithText ("{\"guideVersion\":0}"));
+    ASSERT_TRUE (disk.fillLeaving (0));
+    const auto refused = setupGuide::writeFinished (marker);
+    EXPECT_EQ (refused.getErrorMessage(),
+               "Could not record the finished setup guide in " + marker.getFullPathName()
+                   + ": No space left on device. The guide opens again at the next start.");
+    EXPECT_EQ (bytesOf (marker), juce::String ("{\"guideVersion\":0}"));
+    EXPECT_EQ (testDisk::namesIn (marker.getParentDirectory()), juce::StringArray{ "setup.json" });
 }
 
 // What a marker says, and whether the first-run check opens the guide: once, only on screen and

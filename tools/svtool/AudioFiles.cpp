@@ -1,16 +1,15 @@
 #include "tools/svtool/AudioFiles.h"
 
 #include "engine/core/BoundedFile.h"
+#include "platform/CheckedFileWriter.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <algorithm>
-#include <cerrno>
+#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace svtool
@@ -288,9 +287,7 @@ bool readAudioFile (const juce::String& path, AudioFile& result, juce::String& e
     return decodeWav (sourceOf (in), in.statedSize(), path, result, error);
 }
 
-bool writeOutputFile (const juce::String& path,
-                      const std::function<bool (const juce::File& temporary, juce::String& error)>& write,
-                      juce::String& error)
+bool writeOutputFile (const juce::String& path, const juce::MemoryBlock& bytes, juce::String& error)
 {
     auto target = juce::File::getCurrentWorkingDirectory().getChildFile (path);
     struct stat info
@@ -310,74 +307,24 @@ bool writeOutputFile (const juce::String& path,
             std::free (real);
         }
     }
-    const auto folder = target.getParentDirectory();
-    if (!folder.isDirectory())
+    if (!target.getParentDirectory().isDirectory())
     {
         error = "Cannot write " + path + ": its folder does not exist.";
         return false;
     }
 
-    // A new hidden file beside the target, created exclusively so nothing else is overwritten.
-    juce::File temporary;
-    for (int attempt = 0; attempt < 100 && temporary == juce::File(); ++attempt)
+    const auto written = strumvalePlatform::writeFileChecked (target, bytes.getData(), bytes.getSize());
+    if (!written.succeeded())
     {
-        const auto candidate =
-            folder.getChildFile ("." + target.getFileName() + ".part-"
-                                 + juce::String::toHexString (juce::Random::getSystemRandom().nextInt()));
-        const int fd =
-            ::open (candidate.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd >= 0)
-        {
-            ::close (fd);
-            temporary = candidate;
-        }
-        else if (errno != EEXIST)
-            break;
-    }
-    if (temporary == juce::File())
-    {
-        error = "Cannot write " + path + ": no temporary file can be created in its folder.";
+        error = "Cannot write " + path + ": " + written.reason + ".";
         return false;
     }
-
-    juce::String why;
-    bool ok = write (temporary, why);
-    if (ok)
-    {
-        // On disk before it replaces the target, so a crash leaves the old file or the new one.
-        const int fd = ::open (temporary.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC);
-        ok = fd >= 0 && ::fsync (fd) == 0;
-        if (fd >= 0)
-            ::close (fd);
-        if (!ok)
-            why = "Cannot write " + path + ": the data could not be flushed to disk.";
-    }
-    if (ok && ::rename (temporary.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
-    {
-        ok = false;
-        why = "Cannot write " + path + ": the finished file cannot replace it.";
-    }
-    if (!ok)
-    {
-        temporary.deleteFile();
-        error = why.isNotEmpty() ? why : "Cannot write " + path + ".";
-    }
-    return ok;
+    return true;
 }
 
 bool writeTextFile (const juce::String& path, const juce::String& text, juce::String& error)
 {
-    return writeOutputFile (
-        path,
-        [&] (const juce::File& temporary, juce::String& why)
-        {
-            const auto bytes = static_cast<juce::int64> (text.getNumBytesAsUTF8());
-            if (temporary.replaceWithText (text, false, false, nullptr) && temporary.getSize() == bytes)
-                return true;
-            why = "Cannot write " + path + ".";
-            return false;
-        },
-        error);
+    return writeOutputFile (path, juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()), error);
 }
 
 bool writeWavFile (const juce::String& path, const juce::AudioBuffer<float>& audio, double sampleRate,
@@ -387,42 +334,25 @@ bool writeWavFile (const juce::String& path, const juce::AudioBuffer<float>& aud
     if (!wav.getPossibleBitDepths().contains (bitsPerSample))
         bitsPerSample = 24;
 
-    const auto write = [&] (const juce::File& temporary, juce::String& why)
+    // Encoded in memory, then written as a whole through the checked writer.
+    juce::MemoryBlock bytes;
     {
+        auto stream = std::make_unique<juce::MemoryOutputStream> (bytes, false);
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            wav.createWriterFor (stream.get(), sampleRate, static_cast<unsigned int> (audio.getNumChannels()),
+                                 bitsPerSample, {}, 0));
+        if (writer == nullptr)
         {
-            auto stream = std::make_unique<juce::FileOutputStream> (temporary);
-            if (!stream->openedOk())
-            {
-                why = "Cannot write " + path + ".";
-                return false;
-            }
-            std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (
-                stream.get(), sampleRate, static_cast<unsigned int> (audio.getNumChannels()), bitsPerSample,
-                {}, 0));
-            if (writer == nullptr)
-            {
-                why = "Cannot write " + path + ": unsupported format.";
-                return false;
-            }
-            stream.release(); // the writer owns the stream now
-            if (!writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples()))
-            {
-                why = "Cannot write " + path + ".";
-                return false;
-            }
-        } // the writer completes the header and closes the file here
-        // The writer cannot report a failed final flush (a full disk): check what reached the file.
-        const fpAudio::RegularFileReader written (temporary);
-        WavLayout layout;
-        if (written.opened() != fpAudio::RegularFileReader::Opened::yes
-            || readLayout (sourceOf (written), written.statedSize(), layout).isNotEmpty()
-            || layout.frames != audio.getNumSamples() || layout.channels != audio.getNumChannels())
-        {
-            why = "Cannot write " + path + ": the file written is incomplete (is the disk full?).";
+            error = "Cannot write " + path + ": unsupported format.";
             return false;
         }
-        return true;
-    };
-    return writeOutputFile (path, write, error);
+        stream.release(); // the writer owns the stream now
+        if (!writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples()))
+        {
+            error = "Cannot write " + path + ": the samples could not be encoded.";
+            return false;
+        }
+    } // the writer completes the header here
+    return writeOutputFile (path, bytes, error);
 }
 } // namespace svtool

@@ -50,21 +50,19 @@ bool decodeWavBytes (const void* data, std::size_t size, const juce::String& nam
 // false and sets error to a one-line message that names the file as the user gave it.
 bool readAudioFile (const juce::String& path, AudioFile& result, juce::String& error);
 
-// Writes an output file safely: `write` fills a new temporary file in the target's folder, which
-// is flushed to disk and then renamed over the target, so the target (which may be one of the
-// inputs) is replaced only by a complete file and is untouched by any failure. A target that
-// exists and is not a regular file (a folder, FIFO or device) is refused; a link is followed and
-// its target replaced. `path` is resolved against the working directory; messages name it.
-bool writeOutputFile (const juce::String& path,
-                      const std::function<bool (const juce::File& temporary, juce::String& error)>& write,
-                      juce::String& error);
+// Writes an output file safely: `bytes` go through the checked writer (a temporary file in the
+// target's folder, every write and the fsync checked, then renamed over the target), so the
+// target (which may be one of the inputs) is replaced only by a complete file and is untouched by
+// any failure, whose message names the reason ("No space left on device"). A target that exists
+// and is not a regular file (a folder, FIFO or device) is refused; a link is followed and its
+// target replaced. `path` is resolved against the working directory; messages name it.
+bool writeOutputFile (const juce::String& path, const juce::MemoryBlock& bytes, juce::String& error);
 
-// Writes UTF-8 text (as it is, no line-end conversion) through writeOutputFile, checking that
-// every byte reached the file.
+// Writes UTF-8 text (as it is, no line-end conversion) through writeOutputFile.
 bool writeTextFile (const juce::String& path, const juce::String& text, juce::String& error);
 
-// Writes the buffer as a WAV file through writeOutputFile, checking that the file written holds
-// every frame. On failure returns false and sets error to a one-line message.
+// Writes the buffer as a WAV file (encoded in memory) through writeOutputFile. On failure returns
+// false and sets error to a one-line message.
 bool writeWavFile (const juce::String& path, const juce::AudioBuffer<float>& audio, double sampleRate,
                    int bitsPerSample, juce::String& error);
 } // namespace svtool

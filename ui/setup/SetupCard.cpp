@@ -59,11 +59,14 @@ void FretprintEditor::SetupCard::initialise (FretprintProcessor& p)
 
 void FretprintEditor::SetupCard::finish()
 {
-    // A marker that cannot be written only means the guide opens again at the next start.
-    setupGuide::writeFinished (marker);
+    // A marker that cannot be written only means the guide opens again at the next start; the
+    // status line says why.
+    const auto recorded = setupGuide::writeFinished (marker);
     setVisible (false);
     if (onStartLearn)
         onStartLearn();
+    if (recorded.failed() && processor != nullptr)
+        processor->setStatus (recorded.getErrorMessage());
 }
 
 void FretprintEditor::SetupCard::refresh()

@@ -1,7 +1,8 @@
 #include "ui/setup/SetupFile.h"
 
-#include "platform/ApplicationData.h"
 #include "engine/core/BoundedFile.h"
+#include "platform/ApplicationData.h"
+#include "platform/CheckedFileWriter.h"
 
 #include <cmath>
 #include <limits>
@@ -40,14 +41,18 @@ int readGuideVersion (const juce::File& file)
     return guideVersionOf (parsed);
 }
 
-bool writeFinished (const juce::File& file)
+juce::Result writeFinished (const juce::File& file)
 {
-    if (!file.getParentDirectory().createDirectory().wasOk())
-        return false;
-    juce::TemporaryFile temporary (file);
+    const auto failure = [&file] (const juce::String& reason)
+    {
+        return juce::Result::fail ("Could not record the finished setup guide in " + file.getFullPathName()
+                                   + ": " + reason + ". The guide opens again at the next start.");
+    };
+    if (const auto folder = file.getParentDirectory().createDirectory(); folder.failed())
+        return failure (folder.getErrorMessage());
     static const char marker[] = "{\"guideVersion\":1}";
-    return temporary.getFile().replaceWithData (marker, sizeof (marker) - 1)
-           && temporary.overwriteTargetFileWithTemporary();
+    const auto written = strumvalePlatform::writeFileChecked (file, marker, sizeof (marker) - 1);
+    return written.succeeded() ? juce::Result::ok() : failure (written.reason);
 }
 
 } // namespace setupGuide

@@ -19,9 +19,10 @@ int readGuideVersion (const juce::File& file);
 int guideVersionOf (const juce::var& document);
 
 // Records a finished guide: creates the folder (with its parents), then writes exactly
-// {"guideVersion":1} through a temporary file beside `file` that replaces it. False when the
-// folder or the file could not be written (the guide then opens again at the next start).
-bool writeFinished (const juce::File& file);
+// {"guideVersion":1} through the checked writer, replacing `file` only when all of it was
+// written. On failure the old file is as it was, the guide opens again at the next start, and
+// the result's sentence names the file and the reason.
+juce::Result writeFinished (const juce::File& file);
 
 } // namespace setupGuide
 

@@ -1,0 +1,86 @@
+#include "platform/SettingsFileWriter.h"
+
+#include "platform/CheckedFileWriter.h"
+
+namespace strumvalePlatform
+{
+
+juce::Result saveSettingsFile (juce::PropertiesFile& file)
+{
+    // The framework's own document: <PROPERTIES> with one <VALUE name=...> per key, a value that
+    // is XML kept as a child element, any other as the "val" attribute.
+    juce::XmlElement document ("PROPERTIES");
+    {
+        const juce::ScopedLock sl (file.getLock());
+        const auto& properties = file.getAllProperties();
+        for (int i = 0; i < properties.size(); ++i)
+        {
+            auto* value = document.createNewChildElement ("VALUE");
+            value->setAttribute ("name", properties.getAllKeys()[i]);
+            if (auto child = juce::parseXML (properties.getAllValues()[i]))
+                value->addChildElement (child.release());
+            else
+                value->setAttribute ("val", properties.getAllValues()[i]);
+        }
+    }
+
+    const auto target = file.getFile();
+    const auto failure = [&target] (const juce::String& reason)
+    {
+        return juce::Result::fail ("Could not save the settings to \"" + target.getFullPathName()
+                                   + "\": " + reason + ". The file was left as it was.");
+    };
+    // The folder is made first, as the framework's own save does.
+    if (const auto folder = target.getParentDirectory().createDirectory(); folder.failed())
+        return failure (folder.getErrorMessage());
+    const auto written = writeFileChecked (target, document.toString());
+    if (!written.succeeded())
+        return failure (written.reason);
+    file.setNeedsToBeSaved (false);
+    return juce::Result::ok();
+}
+
+SettingsFileSaver::SettingsFileSaver (juce::PropertiesFile& f,
+                                      std::function<void (const juce::String&)> failureCallback, int delay)
+    : onFailure (std::move (failureCallback))
+    , file (f)
+    , delayMs (delay)
+{
+    file.addChangeListener (this);
+}
+
+SettingsFileSaver::~SettingsFileSaver()
+{
+    file.removeChangeListener (this);
+    saveIfNeeded();
+}
+
+juce::Result SettingsFileSaver::saveIfNeeded()
+{
+    stopTimer();
+    if (!file.needsToBeSaved() && !unsaved)
+        return juce::Result::ok();
+    auto saved = saveSettingsFile (file);
+    // Never left to the framework's unchecked save: a failed save is tried again at the next
+    // change or at the end.
+    file.setNeedsToBeSaved (false);
+    unsaved = saved.failed();
+    if (unsaved && onFailure)
+        onFailure (saved.getErrorMessage());
+    return saved;
+}
+
+void SettingsFileSaver::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    if (delayMs <= 0)
+        saveIfNeeded();
+    else
+        startTimer (delayMs);
+}
+
+void SettingsFileSaver::timerCallback()
+{
+    saveIfNeeded();
+}
+
+} // namespace strumvalePlatform
