@@ -192,3 +192,29 @@ TEST_F (ShellTest, DamagedStoredStateOnAFullDiskIsLeftAsItWas)
     EXPECT_EQ (testDisk::bytesOf (settingsFile()), before);
     EXPECT_EQ (testDisk::namesIn (disk.root()), juce::StringArray{ settingsFile().getFileName() });
 }
+
+// "Load saved state..." with a file that is not a state: the processor keeps its sound, and the
+// warning says why instead of the load passing for a success.
+TEST (ShellStateFile, LoadingWhatIsNotAStateSaysWhyAndChangesNothing)
+{
+    juce::TemporaryFile folder;
+    ASSERT_TRUE (folder.getFile().createDirectory());
+    FretprintProcessor processor (folder.getFile().getChildFile ("favorites.json"));
+    const int tone = anotherListedTone();
+    processor.loadTone (tone);
+    juce::MemoryBlock before;
+    processor.getStateInformation (before);
+    for (const char* text : { "not a state", "[1, 2, 3]", "{\"tone\": 3, \"parameters\": {" })
+    {
+        SCOPED_TRACE (text);
+        const auto file = folder.getFile().getChildFile ("some.state");
+        ASSERT_TRUE (file.replaceWithText (text));
+        const auto result = StrumvaleMacApp::loadStateFile (processor, file);
+        EXPECT_TRUE (result.getErrorMessage().startsWith ("The file \"some.state\" is not a saved state."))
+            << result.getErrorMessage();
+        juce::MemoryBlock after;
+        processor.getStateInformation (after);
+        EXPECT_TRUE (after == before);
+    }
+    folder.getFile().deleteRecursively();
+}
