@@ -217,10 +217,15 @@ juce::String StrumvaleMacApp::checkSettingsValues (juce::PropertiesFile*& settin
     // this same file loaded a second time (its folder is given as a whole path): a key removed
     // here would come back from it.
     settings->setFallbackPropertySet (nullptr);
-    strumvaleShell::dropUnreadableNumbers (*settings);
     const auto check = strumvaleShell::setAsideUnrestorableState (*settings);
     if (!check.usable)
-        settings = nullptr; // the file keeps the state it holds: nothing is saved over it
+    {
+        // The file keeps the state it holds: nothing is saved over it, not even at the end.
+        settings->setNeedsToBeSaved (false);
+        settings = nullptr;
+        return check.notice;
+    }
+    strumvaleShell::dropUnreadableNumbers (*settings);
     return check.notice;
 }
 
