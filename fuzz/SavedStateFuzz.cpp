@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
             svfuzz::broken ("an undecodable stored state passed the shell's check");
         if (!accepted)
             return 0;
-        state = decoded;
+        state.swapWith (decoded); // copying an empty block passes memcpy a null pointer
     }
 
     juce::String error;

@@ -9,6 +9,23 @@ namespace strumvalePlatform
 {
 namespace
 {
+// Whether some element follows text inside its parent. The framework reads a value that holds
+// XML by writing it out on one line, but it indents an element that follows text as if writing
+// several lines, and breaking a long attribute list there reads a null pointer: its loader would
+// crash at every start. The depth is bounded by the check, so the recursion is too.
+bool mixesTextAndElements (const juce::XmlElement& element)
+{
+    bool textSeen = false;
+    for (auto* child = element.getFirstChildElement(); child != nullptr; child = child->getNextElement())
+    {
+        if (child->isTextElement())
+            textSeen = true;
+        else if (textSeen || mixesTextAndElements (*child))
+            return true;
+    }
+    return false;
+}
+
 // Why the file cannot be used, or an empty string.
 juce::String problemWith (const juce::File& file)
 {
@@ -29,6 +46,11 @@ std::unique_ptr<juce::XmlElement> readCheckedSettingsDocument (const juce::File&
     if (!root->hasTagName ("PROPERTIES"))
     {
         error = "The file holds <" + root->getTagName() + "> instead of settings.";
+        return nullptr;
+    }
+    if (mixesTextAndElements (*root))
+    {
+        error = "The file holds text mixed with elements, which no settings file has.";
         return nullptr;
     }
     return root;

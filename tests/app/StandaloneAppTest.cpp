@@ -566,6 +566,16 @@ TEST_F (ShellTest, StartsWithDefaultsWhenTheSettingsFileIsDamaged)
         { "document type with an external entity",
           juce::MemoryBlock ("<!DOCTYPE x SYSTEM \"/etc/passwd\"><PROPERTIES>&x;</PROPERTIES>", 61) },
         { "cut short", juce::MemoryBlock ("<PROPERTIES><VALUE name=\"a\" val", 32) },
+        // The framework's loader wrote this value out through a null pointer (a long attribute
+        // list on an element that follows text).
+        { "text mixed with elements",
+          []
+          {
+              const juce::String text = "<PROPERTIES><VALUE name=\"audioSetup\"><A>text<B first=\""
+                                        + juce::String::repeatedString ("x", 70)
+                                        + "\" second=\"y\"/></A></VALUE></PROPERTIES>";
+              return juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8());
+          }() },
         { "oversized",
           []
           {
