@@ -5,7 +5,6 @@
 #include "app/SettingsNumbers.h"
 #include "app/StoredStateCheck.h"
 #include "cloud/CloudConfig.h"
-#include "engine/core/XmlText.h"
 #include "fuzz/FuzzInput.h"
 #include "platform/SettingsFile.h"
 #include "platform/StoredState.h"
@@ -17,9 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     juce::String text, error;
     if (!svfuzz::asText (data, size, text))
         return 0;
-    const auto root = fpAudio::parseBoundedXml (text, error, strumvalePlatform::maxSettingsFileBytes,
-                                                strumvalePlatform::maxSettingsFileDepth);
-    if (root == nullptr || !root->hasTagName ("PROPERTIES"))
+    const auto root = strumvalePlatform::parseCheckedSettings (text, error);
+    if (root == nullptr)
         return 0;
     juce::PropertySet values;
     strumvalePlatform::readSettingsValues (*root, values);

@@ -40,6 +40,11 @@ std::unique_ptr<juce::XmlElement> readCheckedSettingsDocument (const juce::File&
     juce::String text;
     if (!fpAudio::readBoundedTextFile (file, maxSettingsFileBytes, text, error))
         return nullptr;
+    return parseCheckedSettings (text, error);
+}
+
+std::unique_ptr<juce::XmlElement> parseCheckedSettings (const juce::String& text, juce::String& error)
+{
     auto root = fpAudio::parseBoundedXml (text, error, maxSettingsFileBytes, maxSettingsFileDepth);
     if (root == nullptr)
         return nullptr;

@@ -39,6 +39,10 @@ SettingsFileCheck setAsideUnreadableSettingsFile (const juce::File& file);
 // `error` saying why the file is unusable (an absent file is unusable here too).
 std::unique_ptr<juce::XmlElement> readCheckedSettingsDocument (const juce::File& file, juce::String& error);
 
+// The same check of text already read: bounded XML whose root is <PROPERTIES>, holding no text
+// mixed with elements (which the framework's loader cannot write out).
+std::unique_ptr<juce::XmlElement> parseCheckedSettings (const juce::String& text, juce::String& error);
+
 // The values of a checked settings document, read the way the framework's properties file reads
 // them: each <VALUE> with a non-empty "name" gives its "val" attribute, or its first child
 // element as one line of XML.
