@@ -1,12 +1,17 @@
 #include "app/StandaloneApp.h"
 #include "ui/FretprintWindow.h"
 
+#include "app/DisplayLoss.h"
 #include "app/MainMenu.h"
+#include "app/QuitSignals.h"
+#include "app/SettingsNumbers.h"
+#include "app/StoredStateCheck.h"
 #include "platform/ApplicationData.h"
 #include "platform/CheckedFileWriter.h"
 #include "platform/SettingsFile.h"
 #include "platform/SettingsFileWriter.h"
 #include "processor/Processor.h"
+#include "processor/StateDocument.h"
 
 #include "engine/core/BoundedFile.h"
 #include "engine/core/JsonText.h"
@@ -38,6 +43,12 @@ constexpr int quitRetryMs = 100;
 juce::StandalonePluginHolder& holderOf (StrumvaleMacWindow& window)
 {
     return *window.getPluginHolder();
+}
+
+// The sentences a start-up check left for the user, as one.
+juce::String joined (const juce::String& a, const juce::String& b)
+{
+    return a.isEmpty() ? b : b.isEmpty() ? a : a + " " + b;
 }
 } // namespace
 
@@ -108,18 +119,23 @@ void StrumvaleMacApp::initialise (const juce::String& commandLine)
         settingsCheck = strumvalePlatform::setAsideUnreadableSettingsFile (
             properties.getStorageParameters().getDefaultFile());
 
+    // A signal to quit takes the same path as closing the window, so everything is saved.
+    quitSignals = std::make_unique<strumvaleShell::QuitSignals> ([this] { systemRequestedQuit(); });
+
     if (headless)
     {
         // No display: audio only, with the user's settings; nothing else applies.
         auto* file = settingsCheck.usable ? properties.getUserSettings() : nullptr;
-        if (file != nullptr && file->isValidFile())
+        if (file != nullptr && !file->isValidFile())
+            file = nullptr;
+        const auto stateCheck = checkSettingsValues (file);
+        if (file != nullptr)
             saveSettingsThroughChecks (*file);
         headlessHolder = std::make_unique<juce::StandalonePluginHolder> (
-            file != nullptr && file->isValidFile() ? file : nullptr, false, juce::String(), nullptr,
-            juce::Array<juce::StandalonePluginHolder::PluginInOuts>(), false);
-        if (auto* p = dynamic_cast<FretprintProcessor*> (headlessHolder->processor.get());
-            p != nullptr && settingsCheck.notice.isNotEmpty())
-            p->setStatus (settingsCheck.notice);
+            file, false, juce::String(), nullptr, juce::Array<juce::StandalonePluginHolder::PluginInOuts>(),
+            false);
+        tellUser (dynamic_cast<FretprintProcessor*> (headlessHolder->processor.get()),
+                  joined (settingsCheck.notice, stateCheck));
         return;
     }
 
@@ -130,11 +146,11 @@ void StrumvaleMacApp::initialise (const juce::String& commandLine)
     {
         auto* file = properties.getUserSettings();
         if (file != nullptr && file->isValidFile())
-        {
             userSettings = file;
-            saveSettingsThroughChecks (*file);
-        }
     }
+    const auto stateNotice = checkSettingsValues (userSettings);
+    if (userSettings != nullptr)
+        saveSettingsThroughChecks (*userSettings);
 
     bool muted = true;
     persistMute = false;
@@ -161,9 +177,7 @@ void StrumvaleMacApp::initialise (const juce::String& commandLine)
 
     auto& holder = holderOf (*window);
     bindProcessor (muted);
-    // Said once, where the user looks: the editor's status line.
-    if (processor != nullptr && settingsCheck.notice.isNotEmpty())
-        processor->setStatus (settingsCheck.notice);
+    tellUser (processor, joined (settingsCheck.notice, stateNotice));
     if (processor != nullptr)
         holder.getMuteInputValue().addListener (this);
 
@@ -187,8 +201,54 @@ void StrumvaleMacApp::initialise (const juce::String& commandLine)
 
     window->setVisible (true);
 
+    // The framework opened the display above and installed its own handler for losing it; this
+    // one saves first.
+    strumvaleShell::saveWhenTheDisplayIsLost ([this] { saveForDisplayLoss(); });
+
     if (verify)
         selfCheckCall.callAfter (selfCheckDelayMs, [this] { runSelfCheck(); });
+}
+
+juce::String StrumvaleMacApp::checkSettingsValues (juce::PropertiesFile*& settings)
+{
+    if (settings == nullptr)
+        return {};
+    // The framework's "common" settings file, which it sets as the fallback for missing keys, is
+    // this same file loaded a second time (its folder is given as a whole path): a key removed
+    // here would come back from it.
+    settings->setFallbackPropertySet (nullptr);
+    const auto check = strumvaleShell::setAsideUnrestorableState (*settings);
+    if (!check.usable)
+    {
+        // The file keeps the state it holds: nothing is saved over it, not even at the end.
+        settings->setNeedsToBeSaved (false);
+        settings = nullptr;
+        return check.notice;
+    }
+    strumvaleShell::dropUnreadableNumbers (*settings);
+    return check.notice;
+}
+
+void StrumvaleMacApp::tellUser (FretprintProcessor* hosted, const juce::String& notice)
+{
+    if (notice.isEmpty())
+        return;
+    // Said once, where the user looks: the editor's status line; and for whoever started the
+    // program from a terminal or reads its log.
+    if (hosted != nullptr)
+        hosted->setStatus (notice);
+    std::cerr << "Strumvale: " << notice << "\n" << std::flush;
+}
+
+void StrumvaleMacApp::saveForDisplayLoss()
+{
+    // The display is gone, so there is no window to close: only the state and the settings file.
+    if (window != nullptr)
+        holderOf (*window).savePluginState();
+    if (headlessHolder != nullptr)
+        headlessHolder->savePluginState();
+    if (settingsSaver != nullptr)
+        settingsSaver->saveIfNeeded();
 }
 
 bool StrumvaleMacApp::isVerifyCommandLine (const juce::String& commandLine)
@@ -265,6 +325,8 @@ void StrumvaleMacApp::shutdown()
 {
     selfCheckCall.stopTimer();
     quitRetryCall.stopTimer();
+    quitSignals.reset();
+    strumvaleShell::stopSavingWhenTheDisplayIsLost();
     strumvalePlatform::setMainMenu (nullptr, window.get(), nullptr);
     if (window != nullptr)
         holderOf (*window).getMuteInputValue().removeListener (this);
@@ -372,6 +434,10 @@ juce::Result StrumvaleMacApp::loadStateFile (juce::AudioProcessor& processor, co
     juce::String error;
     if (!fpAudio::readBoundedFile (file, maxStateFileBytes, data, error))
         return juce::Result::fail (error);
+    // The processor refuses what it cannot read and keeps its sound; say why here.
+    toneLibrary::readStateDocument (data.getData(), data.getSize(), error);
+    if (error.isNotEmpty())
+        return juce::Result::fail ("The file \"" + file.getFileName() + "\" is not a saved state. " + error);
     processor.setStateInformation (data.getData(), (int) data.getSize());
     return juce::Result::ok();
 }

@@ -14,6 +14,11 @@
 
 class FretprintProcessor;
 
+namespace strumvaleShell
+{
+class QuitSignals;
+}
+
 // The main window: the framework's standalone window (which owns the plug-in holder, the audio
 // device and the processor, and shows the processor's editor) with the native title bar and its
 // three buttons, and without the wrapper's own "Options" button (the menu bar replaces it).
@@ -78,8 +83,8 @@ public:
     static juce::Result saveStateFile (juce::AudioProcessor& processor, const juce::File& file);
 
     // Restores the processor's state from `file`, read through the bounded reader (a regular
-    // file of at most 4 MiB; links are followed). On failure nothing is restored and the result
-    // carries the reader's sentence.
+    // file of at most 4 MiB; links are followed) and holding a state document the processor can
+    // read. On failure nothing is restored and the result says why.
     static juce::Result loadStateFile (juce::AudioProcessor& processor, const juce::File& file);
 
 protected:
@@ -111,6 +116,15 @@ private:
         }
     };
 
+    // The checks of the settings' values before the wrapper reads them: numbers it would
+    // misread are dropped (SettingsNumbers.h), then the stored state (StoredStateCheck.h). The
+    // sentence for the user, or an empty one; clears `settings` when they are not to be used.
+    static juce::String checkSettingsValues (juce::PropertiesFile*& settings);
+    // A start-up notice, said once: in the processor's status line and on standard error.
+    static void tellUser (FretprintProcessor* hosted, const juce::String& notice);
+    // What can be saved once the display connection is lost, without touching the display.
+    void saveForDisplayLoss();
+
     void bindProcessor (bool muted);
     // Has `file` saved by settingsSaver, a failed save said in the status line (on stderr once
     // the editor is gone).
@@ -136,6 +150,7 @@ private:
     bool hideOptionsButton = true;
     DelayedCall selfCheckCall, quitRetryCall;
     std::unique_ptr<juce::FileChooser> stateChooser;
+    std::unique_ptr<strumvaleShell::QuitSignals> quitSignals;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StrumvaleMacApp)
 };

@@ -1,6 +1,7 @@
 #include "cloud/CloudText.h"
 
 #include "engine/core/JsonText.h"
+#include "engine/core/Utf8Text.h"
 
 #include <cstring>
 #include <limits>
@@ -42,9 +43,11 @@ juce::String decodeUtf8 (const juce::MemoryBlock& bytes)
     const auto* data = static_cast<const char*> (bytes.getData());
     const auto size = static_cast<int> (bytes.getSize());
 
-    // A NUL byte would silently cut the text short, hiding whatever follows it.
+    // A NUL byte would silently cut the text short, hiding whatever follows it. The framework's
+    // own check lets overlong forms through, and its strings then measure and copy such text
+    // differently (a substring of it wrote past its buffer), so the strict check decides.
     if (size == 0 || std::memchr (data, 0, bytes.getSize()) != nullptr
-        || !juce::CharPointer_UTF8::isValidString (data, size))
+        || !fpAudio::isWellFormedUtf8 (data, bytes.getSize()))
         return {};
 
     return juce::String::fromUTF8 (data, size);

@@ -9,20 +9,89 @@ namespace strumvalePlatform
 {
 namespace
 {
+// Whether some element follows text inside its parent. The framework reads a value that holds
+// XML by writing it out on one line, but it indents an element that follows text as if writing
+// several lines, and breaking a long attribute list there reads a null pointer: its loader would
+// crash at every start. The depth is bounded by the check, so the recursion is too.
+bool mixesTextAndElements (const juce::XmlElement& element)
+{
+    bool textSeen = false;
+    for (auto* child = element.getFirstChildElement(); child != nullptr; child = child->getNextElement())
+    {
+        if (child->isTextElement())
+            textSeen = true;
+        else if (textSeen || mixesTextAndElements (*child))
+            return true;
+    }
+    return false;
+}
+
 // Why the file cannot be used, or an empty string.
 juce::String problemWith (const juce::File& file)
 {
-    juce::String text, error;
-    if (!fpAudio::readBoundedTextFile (file, maxSettingsFileBytes, text, error))
-        return error;
-    const auto root = fpAudio::parseBoundedXml (text, error, maxSettingsFileBytes, maxSettingsFileDepth);
-    if (root == nullptr)
-        return error;
-    if (!root->hasTagName ("PROPERTIES"))
-        return "The file holds <" + root->getTagName() + "> instead of settings.";
-    return {};
+    juce::String error;
+    readCheckedSettingsDocument (file, error);
+    return error;
 }
 } // namespace
+
+std::unique_ptr<juce::XmlElement> readCheckedSettingsDocument (const juce::File& file, juce::String& error)
+{
+    juce::String text;
+    if (!fpAudio::readBoundedTextFile (file, maxSettingsFileBytes, text, error))
+        return nullptr;
+    return parseCheckedSettings (text, error);
+}
+
+std::unique_ptr<juce::XmlElement> parseCheckedSettings (const juce::String& text, juce::String& error)
+{
+    auto root = fpAudio::parseBoundedXml (text, error, maxSettingsFileBytes, maxSettingsFileDepth);
+    if (root == nullptr)
+        return nullptr;
+    if (!root->hasTagName ("PROPERTIES"))
+    {
+        error = "The file holds <" + root->getTagName() + "> instead of settings.";
+        return nullptr;
+    }
+    if (mixesTextAndElements (*root))
+    {
+        error = "The file holds text mixed with elements, which no settings file has.";
+        return nullptr;
+    }
+    return root;
+}
+
+void readSettingsValues (const juce::XmlElement& document, juce::PropertySet& into)
+{
+    for (auto* e : document.getChildWithTagNameIterator ("VALUE"))
+    {
+        const auto name = e->getStringAttribute ("name");
+        if (name.isEmpty())
+            continue;
+        if (auto* child = e->getFirstChildElement())
+            into.setValue (name,
+                           child->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()));
+        else
+            into.setValue (name, e->getStringAttribute ("val"));
+    }
+}
+
+bool readCheckedSettings (const juce::File& file, juce::PropertySet& into, juce::String& error)
+{
+    const auto document = readCheckedSettingsDocument (file, error);
+    if (document == nullptr)
+        return false;
+    readSettingsValues (*document, into);
+    return true;
+}
+
+juce::File freeAsideFile (const juce::File& file)
+{
+    auto aside = file.getSiblingFile (file.getFileName() + ".bad");
+    if (aside.exists() || aside.isSymbolicLink())
+        aside = aside.getNonexistentSibling (true);
+    return aside;
+}
 
 SettingsFileCheck setAsideUnreadableSettingsFile (const juce::File& file)
 {
@@ -37,9 +106,7 @@ SettingsFileCheck setAsideUnreadableSettingsFile (const juce::File& file)
     if (problem.isEmpty())
         return check;
 
-    auto aside = file.getSiblingFile (file.getFileName() + ".bad");
-    if (aside.exists() || aside.isSymbolicLink())
-        aside = aside.getNonexistentSibling (true);
+    const auto aside = freeAsideFile (file);
     if (::rename (file.getFullPathName().toRawUTF8(), aside.getFullPathName().toRawUTF8()) == 0)
     {
         check.movedTo = aside;

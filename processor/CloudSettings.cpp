@@ -1,6 +1,7 @@
 #include "processor/CloudSettings.h"
 
 #include "platform/ApplicationData.h"
+#include "platform/SettingsFile.h"
 
 namespace strumvaleCloud
 {
@@ -24,11 +25,12 @@ ConnectionConfig configFrom (const juce::PropertySet& settings)
 
 strumvaleCloud::ConnectionConfig cloudConfigFromSettings()
 {
-    const auto options = strumvalePlatform::programSettingsFileOptions();
-    if (!options.getDefaultFile().existsAsFile())
+    // Through the same bounded check as the shell's, never the framework's loader: the file may
+    // be damaged, huge, deeply nested or not a file at all, and this runs in every mode.
+    juce::PropertySet values;
+    juce::String error;
+    if (!strumvalePlatform::readCheckedSettings (
+            strumvalePlatform::programSettingsFileOptions().getDefaultFile(), values, error))
         return {};
-    juce::PropertiesFile file (options); // only read: nothing is set, so nothing is saved
-    if (!file.isValidFile())
-        return {};
-    return strumvaleCloud::configFrom (file);
+    return strumvaleCloud::configFrom (values);
 }

@@ -18,6 +18,7 @@ ConnectionConfig configFrom (const juce::PropertySet& settings);
 
 } // namespace strumvaleCloud
 
-// The configuration from the program's settings file, read without writing it (the built-in
-// values when the file is absent or unreadable). Message thread.
+// The configuration from the program's settings file, read through the settings-file check and
+// without writing it (the built-in values when the file is absent or fails the check). Any mode,
+// the window self-check included. Message thread.
 strumvaleCloud::ConnectionConfig cloudConfigFromSettings();

@@ -3,6 +3,7 @@
 #include "processor/ParameterLayout.h"
 
 #include <cmath>
+#include <limits>
 
 namespace toneLibrary
 {
@@ -16,6 +17,18 @@ bool setPlainValue (juce::AudioProcessorValueTreeState& tree, const juce::String
     const float legal = fpAudio::legalParameterValue (index, value);
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (legal));
     return true;
+}
+
+float floatOf (double value) noexcept
+{
+    if (!std::isfinite (value) || std::abs (value) > (double) std::numeric_limits<float>::max())
+        return std::numeric_limits<float>::quiet_NaN();
+    return static_cast<float> (value);
+}
+
+float floatOf (const juce::var& value)
+{
+    return floatOf (static_cast<double> (value));
 }
 
 void setDefaultValue (juce::AudioProcessorValueTreeState& tree, const juce::String& id)
@@ -50,7 +63,7 @@ void applyParameterObject (juce::AudioProcessorValueTreeState& tree, const juce:
         const auto id = property.name.toString();
         if (skip != nullptr && skip (id))
             continue;
-        setPlainValue (tree, id, (float) property.value);
+        setPlainValue (tree, id, floatOf (property.value));
     }
 }
 

@@ -14,6 +14,11 @@ namespace toneLibrary
 // parameter, changes nothing; the result says whether a parameter was written.
 bool setPlainValue (juce::AudioProcessorValueTreeState& tree, const juce::String& id, float value);
 
+// A value read from a document as the float a parameter takes: NaN (which setPlainValue skips)
+// when it is not a finite number or lies beyond float's range, where the cast would be undefined.
+float floatOf (double value) noexcept;
+float floatOf (const juce::var& value);
+
 // Sets parameter `id` to its layout default.
 void setDefaultValue (juce::AudioProcessorValueTreeState& tree, const juce::String& id);
 

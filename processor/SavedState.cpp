@@ -1,17 +1,14 @@
 #include "processor/ParameterLayout.h"
 #include "processor/ParameterWrites.h"
 #include "processor/Processor.h"
+#include "processor/StateDocument.h"
 #include "processor/ToneRecord.h"
 
-#include "engine/core/JsonText.h"
-
 #include <cmath>
+#include <cstdlib>
 
 namespace
 {
-// The largest state document a restore reads; a saved one is about 40 kB.
-constexpr std::size_t maxStateBytes = 4u << 20;
-
 // A JSON number read as a finite double; false for other types and for non-finite numbers.
 bool finiteNumber (const juce::var& v, double& out)
 {
@@ -23,8 +20,8 @@ bool finiteNumber (const juce::var& v, double& out)
 
 // An integer read from `v` the way the document's readers expect one: a number truncated toward
 // zero (held within +-9e15 first, so that the cast is defined and a huge value stays huge), a
-// boolean as 0 or 1, text by its leading digits. A number that is not finite gives `fallback`,
-// as does anything else.
+// boolean as 0 or 1, text by its leading digits (held within the 64-bit range). A number that is not finite
+// gives `fallback`, as does anything else.
 juce::int64 integerOf (const juce::var& v, juce::int64 fallback)
 {
     if (v.isInt() || v.isInt64())
@@ -37,7 +34,7 @@ juce::int64 integerOf (const juce::var& v, juce::int64 fallback)
     if (v.isBool())
         return (bool) v ? 1 : 0;
     if (v.isString())
-        return v.toString().getLargeIntValue();
+        return std::strtoll (v.toString().toRawUTF8(), nullptr, 10); // saturates instead of overflowing
     return fallback;
 }
 
@@ -97,17 +94,17 @@ void FretprintProcessor::getStateInformation (juce::MemoryBlock& destination)
 
 void FretprintProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    levelTrimValid = false;
+    // Bytes that are not a state document are refused and change nothing: restoring them as an
+    // empty document would reset the user's sound, and the settings file would then save that
+    // over the state at the next quit. The shell checks the stored state the same way first and
+    // keeps a copy of what it refuses.
+    juce::String error;
+    const auto document =
+        toneLibrary::readStateDocument (data, sizeInBytes > 0 ? (std::size_t) sizeInBytes : 0, error);
+    if (error.isNotEmpty())
+        return;
 
-    juce::var document;
-    if (data != nullptr && sizeInBytes > 0 && (std::size_t) sizeInBytes <= maxStateBytes)
-    {
-        juce::String error;
-        document = fpAudio::parseBoundedJson (
-            juce::String::fromUTF8 (static_cast<const char*> (data), sizeInBytes), error, maxStateBytes);
-    }
-    if (!toneLibrary::holdsObject (document))
-        document = juce::var();
+    levelTrimValid = false;
 
     const auto values = toneLibrary::objectProperty (document, "parameters");
     const auto tone = integerOf (document.getProperty ("tone", 0), -1);
@@ -118,7 +115,7 @@ void FretprintProcessor::setStateInformation (const void* data, int sizeInBytes)
         {
             double v = 0.0;
             if (finiteNumber (values.getProperty (id, {}), v))
-                toneLibrary::setPlainValue (parameters, id, (float) v);
+                toneLibrary::setPlainValue (parameters, id, toneLibrary::floatOf (v));
         }
         {
             const juce::ScopedLock sl (lock);

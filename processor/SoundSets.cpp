@@ -83,7 +83,7 @@ void FretprintProcessor::applyParameters (const juce::var& sound)
     };
     auto mixOf = [&] (const char* id)
     {
-        const float v = (float) sound.getProperty (id, 0.0f);
+        const float v = toneLibrary::floatOf (sound.getProperty (id, 0.0f));
         return std::isfinite (v) ? v : 0.0f;
     };
 

@@ -152,6 +152,11 @@ TEST (CloudText, DecodeUtf8RefusesInvalidBytesAndNul)
     EXPECT_EQ (decode ({ 'o', 0xc3 }), juce::String());
     EXPECT_EQ (decode ({ 'o', 0xff, 'k' }), juce::String());
     EXPECT_EQ (decode ({ 'o', 0, 'k' }), juce::String());
+    // Overlong forms (the framework's check lets them through): a request holding one made a
+    // substring of it write past its buffer.
+    EXPECT_EQ (decode ({ 'o', 0xc0, 0x99, 'k' }), juce::String());
+    EXPECT_EQ (decode ({ 'o', 0xe0, 0x80, 0xaf }), juce::String());
+    EXPECT_EQ (decode ({ 0xed, 0xa0, 0x80 }), juce::String()); // a surrogate
 }
 
 TEST (CloudConfig, OnlyHttpsOrTheLiteralLoopbackAddressMayBeContacted)

@@ -177,6 +177,11 @@ TEST (CustomPresets, LoadingValidatesBeforeChangingAnything)
         { "unknown id", variant ([] (auto&, auto& v) { v.setProperty ("noSuchControl", 0.5); }), invalid },
         { "amp 9", variant ([] (auto&, auto& v) { v.setProperty ("amp", 9); }), outOfRange },
         { "time 5000", variant ([] (auto&, auto& v) { v.setProperty ("time", 5000); }), outOfRange },
+        // Numbers beyond any type's range are compared as doubles, never cast first.
+        { "amp 1e300", variant ([] (auto&, auto& v) { v.setProperty ("amp", 1e300); }), outOfRange },
+        { "bass -1e39", variant ([] (auto&, auto& v) { v.setProperty ("bass", -1e39); }), outOfRange },
+        { "voice 1e300", variant ([] (auto& d, auto&) { d.setProperty ("ampVoice", 1e300); }), unsupported },
+        { "version 1e300", variant ([] (auto& d, auto&) { d.setProperty ("version", 1e300); }), unsupported },
         { "no bass", variant ([] (auto&, auto& v) { v.removeProperty ("bass"); }), incomplete },
         { "a folder", "<dir>", missing },
         { "a FIFO", "<fifo>", missing },

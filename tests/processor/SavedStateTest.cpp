@@ -1,10 +1,13 @@
 #include "processor/ParameterLayout.h"
 #include "processor/ParameterWrites.h"
 #include "processor/Processor.h"
+#include "processor/StateDocument.h"
 #include "processor/ToneRecord.h"
 #include "tests/processor/TestFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace
 {
@@ -148,7 +151,6 @@ TEST (SavedState, DamagedDocumentsRestoreSensibly)
     P p (folder.favourites());
     ASSERT_TRUE (p.setAmpMode (true));
     ASSERT_TRUE (p.setAmpMode (false));
-    const auto good = stateOf (p).toString();
     const int first = toneLibrary::firstListedTone();
     const auto hidden = []
     {
@@ -169,14 +171,8 @@ TEST (SavedState, DamagedDocumentsRestoreSensibly)
         float globalBpm; // < 0: not checked
         float input;     // < -100: not checked
     };
-    const juce::String deep =
-        juce::String::repeatedString ("[", 100000) + juce::String::repeatedString ("]", 100000);
     const Case cases[] = {
-        { "empty", "", 0, false, 0, 120.0f, -1000.0f },
-        { "not JSON", "Strumvale state", 0, false, 0, 120.0f, -1000.0f },
-        { "truncated", good.substring (0, good.length() / 2), 0, false, 0, 120.0f, -1000.0f },
-        { "deep nesting", deep, 0, false, 0, 120.0f, -1000.0f },
-        { "an array", "[1, 2, 3]", 0, false, 0, 120.0f, -1000.0f },
+        { "an empty object", "{}", 0, false, 0, 120.0f, -1000.0f },
         { "huge tone", "{\"tone\": 1e20, \"parameters\": {\"input\": 5, \"globalBpm\": 90, \"bass\": 0.9}}",
           first, true, -1, -1.0f, 5.0f },
         { "tone 231", "{\"tone\": 231, \"parameters\": {\"input\": 99, \"output\": \"x\"}}", first, true, -1,
@@ -198,6 +194,14 @@ TEST (SavedState, DamagedDocumentsRestoreSensibly)
           "100}}",
           2, false, 0, 100.0f, -1000.0f },
         { "hidden tone", "{\"tone\": " + juce::String (hidden) + "}", hidden + 1, false, 0, -1.0f, -1000.0f },
+        // Numbers beyond the range of the type they are read into (the casts were undefined).
+        { "tone of 20 digits as text", "{\"tone\": \"99999999999999999999\"}", first, true, -1, -1.0f,
+          -1000.0f },
+        { "short restore, huge setup values",
+          "{\"tone\": -1, \"parameters\": {\"input\": 1e300, \"globalBpm\": -1e39, \"output\": 3}}", first,
+          true, -1, -1.0f, -1000.0f },
+        { "beyond float", "{\"tone\": 2, \"parameters\": {\"input\": 3.5e38, \"bass\": -1e39}}", 2, false, 0,
+          120.0f, -1000.0f },
     };
 
     for (const auto& c : cases)
@@ -239,4 +243,64 @@ TEST (SavedState, DamagedDocumentsRestoreSensibly)
     restore (p, "{\"tone\": 2, \"levelMatching\": false, \"parameters\": {\"time\": -5}}");
     EXPECT_FALSE (p.levelMatching.load());
     EXPECT_NEAR (p.value ("time"), 50.0f, 1e-3);
+}
+
+// Bytes that are not a state document (empty, not JSON, cut short, nested past the cap, not an
+// object, not UTF-8) are refused: nothing of the sound, tone, mode or status changes, where they
+// used to restore as an empty document and reset the sound.
+TEST (SavedState, UnreadableBytesChangeNothing)
+{
+    Folder folder;
+    P p (folder.favourites());
+    const int tone = toneLibrary::firstListedTone() + 3;
+    p.loadTone (tone);
+    toneLibrary::setPlainValue (p.parameters, "bass", 0.9f);
+    toneLibrary::setPlainValue (p.parameters, "globalBpm", 77.0f);
+    const auto good = stateOf (p).toString();
+    const auto before = stateOf (p);
+    const auto status = p.status();
+    const unsigned char latin1[] = { '{', '"', 't', 'o',  'n', 'e', '"', ':',
+                                     '1', ',', '"', 0xe9, '"', ':', '1', '}' };
+
+    const struct
+    {
+        const char* what;
+        juce::MemoryBlock bytes;
+    } cases[] = {
+        { "empty", {} },
+        { "not JSON", juce::MemoryBlock ("Strumvale state", 15) },
+        { "cut short", juce::MemoryBlock (good.toRawUTF8(), good.getNumBytesAsUTF8() / 2) },
+        { "deep nesting",
+          []
+          {
+              const auto deep =
+                  juce::String::repeatedString ("[", 100000) + juce::String::repeatedString ("]", 100000);
+              return juce::MemoryBlock (deep.toRawUTF8(), deep.getNumBytesAsUTF8());
+          }() },
+        { "an array", juce::MemoryBlock ("[1, 2, 3]", 9) },
+        { "not UTF-8", juce::MemoryBlock (latin1, sizeof latin1) },
+        { "a NUL inside", juce::MemoryBlock ("{\"tone\": 1}\0{}", 15) },
+        { "over the cap",
+          []
+          {
+              juce::MemoryBlock m ("{\"tone\": 1}", 11);
+              m.setSize (toneLibrary::maxStateBytes + 1, true);
+              std::memset (static_cast<char*> (m.getData()) + 11, ' ', m.getSize() - 11);
+              return m;
+          }() },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        p.levelTrimValid = true;
+        p.metronomeRestart = false;
+        p.setStateInformation (c.bytes.getData(), (int) c.bytes.getSize());
+        EXPECT_EQ (p.currentTone.load(), tone);
+        EXPECT_TRUE (stateOf (p) == before);
+        EXPECT_EQ (p.status(), status);
+        EXPECT_TRUE (p.levelTrimValid.load());
+        EXPECT_FALSE (p.metronomeRestart.load());
+    }
+    p.setStateInformation (nullptr, 100);
+    EXPECT_TRUE (stateOf (p) == before);
 }

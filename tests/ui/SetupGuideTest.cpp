@@ -83,6 +83,14 @@ TEST (SetupFile, FirstRunOpensTheGuideUnlessFinished)
         { "{\"guideVersion\":1}", 1 },
         { "{\r\n  \"guideVersion\": 1\r\n}", 1 },
         { "{\"guideVersion\":-3}", -3 },
+        // Numbers beyond int's range are held at its ends before the cast (it was undefined).
+        { "{\"guideVersion\":1e300}", 2147483647 },
+        { "{\"guideVersion\":-1e300}", -2147483647 - 1 },
+        { "{\"guideVersion\":4294967297}", 2147483647 },
+        { "{\"guideVersion\":2147483648.5}", 2147483647 },
+        { "{\"guideVersion\":1.9}", 1 },
+        { "{\"guideVersion\":-0.5}", 0 },
+        { "{\"guideVersion\":1e999}", 0 }, // not finite: the file is refused
     };
     for (const auto& c : cases)
     {

@@ -4,12 +4,29 @@
 #include "platform/ApplicationData.h"
 #include "platform/CheckedFileWriter.h"
 
+#include <cmath>
+#include <limits>
+
 namespace setupGuide
 {
 
 juce::File defaultFile()
 {
     return strumvalePlatform::applicationDataFolder().getChildFile ("Strumvale").getChildFile ("setup.json");
+}
+
+int guideVersionOf (const juce::var& document)
+{
+    const auto version = document.getProperty ("guideVersion", {});
+    if (!(version.isInt() || version.isInt64() || version.isDouble()))
+        return 0;
+    // Held within int's range before the cast (a double outside it would make the cast
+    // undefined); a fraction is cut toward zero.
+    const auto v = static_cast<double> (version);
+    if (!std::isfinite (v))
+        return 0;
+    return static_cast<int> (
+        juce::jlimit ((double) std::numeric_limits<int>::min(), (double) std::numeric_limits<int>::max(), v));
 }
 
 int readGuideVersion (const juce::File& file)
@@ -21,10 +38,7 @@ int readGuideVersion (const juce::File& file)
     const auto parsed = fpAudio::readBoundedJsonFile (file, error, 4096, 8);
     if (!parsed.isObject())
         return 0;
-    const auto version = parsed.getProperty ("guideVersion", {});
-    if (!(version.isInt() || version.isInt64() || version.isDouble()))
-        return 0;
-    return static_cast<int> (version);
+    return guideVersionOf (parsed);
 }
 
 juce::Result writeFinished (const juce::File& file)

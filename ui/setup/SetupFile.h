@@ -14,6 +14,10 @@ juce::File defaultFile();
 // the file is missing, unreadable, not a JSON object or has no such key.
 int readGuideVersion (const juce::File& file);
 
+// The integer "guideVersion" of a parsed marker: 0 when `document` is not an object or the key
+// is missing or not a finite number; a number beyond int's range is held at its end.
+int guideVersionOf (const juce::var& document);
+
 // Records a finished guide: creates the folder (with its parents), then writes exactly
 // {"guideVersion":1} through the checked writer, replacing `file` only when all of it was
 // written. On failure the old file is as it was, the guide opens again at the next start, and

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <functional>
+
+namespace strumvaleShell
+{
+
+// SIGTERM, SIGINT and SIGHUP (a logout, `kill`, Ctrl-C in a terminal) as a quit request on the
+// message thread: the handler only writes the signal's number to a pipe, which the message loop
+// watches, and `onQuit` then runs there as if the window had been closed. One object at a time;
+// the previous handlers are put back when it goes. Create and destroy on the message thread.
+class QuitSignals
+{
+public:
+    explicit QuitSignals (std::function<void()> onQuit);
+    ~QuitSignals();
+    QuitSignals (const QuitSignals&) = delete;
+    QuitSignals& operator= (const QuitSignals&) = delete;
+
+    // False when the pipe or a handler could not be set up (the signals then keep their previous
+    // handling).
+    bool installed() const noexcept { return ready; }
+
+private:
+    void drain();
+
+    std::function<void()> onQuit;
+    int readEnd = -1, writeEnd = -1;
+    bool ready = false;
+};
+
+} // namespace strumvaleShell

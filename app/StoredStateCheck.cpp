@@ -1,0 +1,67 @@
+#include "app/StoredStateCheck.h"
+
+#include "engine/core/BoundedFile.h"
+#include "platform/CheckedFileWriter.h"
+#include "platform/SettingsFile.h"
+#include "platform/StoredState.h"
+#include "processor/StateDocument.h"
+
+namespace strumvaleShell
+{
+
+juce::String problemWithStoredState (const juce::String& value)
+{
+    if (value.isEmpty())
+        return {}; // no state, which the wrapper skips
+    juce::MemoryBlock bytes;
+    juce::String error;
+    if (!strumvalePlatform::decodeStoredState (value, toneLibrary::maxStateBytes, bytes, error))
+        return error;
+    if (bytes.isEmpty())
+        return {}; // "0.": no state, which the wrapper skips
+    toneLibrary::readStateDocument (bytes.getData(), bytes.getSize(), error);
+    return error;
+}
+
+StoredStateCheck setAsideUnrestorableState (juce::PropertiesFile& settings)
+{
+    StoredStateCheck check;
+    auto problem = problemWithStoredState (settings.getValue (storedStateKey));
+    if (problem.isEmpty())
+        return check;
+    problem = problem.substring (0, 1).toLowerCase()
+              + problem.substring (1).upToLastOccurrenceOf (".", false, false);
+
+    // The copy is of the file itself, byte for byte, so everything in it can be recovered.
+    const auto file = settings.getFile();
+    juce::MemoryBlock original;
+    juce::String error;
+    auto written = strumvalePlatform::FileWriteResult{ -1, {} };
+    const auto aside = strumvalePlatform::freeAsideFile (file);
+    if (fpAudio::readBoundedFile (file, strumvalePlatform::maxSettingsFileBytes, original, error))
+        written = strumvalePlatform::writeFileChecked (aside, original.getData(), original.getSize(),
+                                                       strumvalePlatform::FileReplacement::keepExisting);
+    else
+        written.reason = error;
+
+    if (written.succeeded())
+    {
+        // Emptied rather than removed: the framework's properties give a removed key's value
+        // from their fallback set, when one is set.
+        settings.setValue (storedStateKey, juce::String());
+        check.keptAs = aside;
+        check.notice = "The saved state could not be restored (" + problem
+                       + "), so Strumvale started with its default sound; it was kept in \""
+                       + aside.getFullPathName() + "\".";
+    }
+    else
+    {
+        check.usable = false;
+        check.notice =
+            "The saved state could not be restored (" + problem + ") nor kept aside (" + written.reason
+            + "), so Strumvale started with its default sound and will not save settings this time.";
+    }
+    return check;
+}
+
+} // namespace strumvaleShell

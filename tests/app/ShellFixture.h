@@ -1,0 +1,111 @@
+#pragma once
+
+#include "app/StandaloneApp.h"
+#include "processor/Processor.h"
+#include "tests/support/TemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+// The shell under test: the application object with its quit observed, in a HOME of its own.
+namespace shellTest
+{
+// The shell runs here as in the application: the framework treats the process as a standalone
+// application (multi-threaded Xlib, its own X error handling instead of Xlib's exit) when this
+// hook is set, which it checks when the windowing system starts, after static initialisation.
+inline const bool runsAsApplication = []
+{
+    juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* { return nullptr; };
+    return true;
+}();
+
+// The application with its quit observed instead of ending the test's message loop, and with
+// the wrapper's own mute recorded whenever the processor's mute is set.
+class TestApp : public StrumvaleMacApp
+{
+public:
+    int quitRequests = 0;
+    std::vector<std::pair<bool, bool>> muteCalls; // (muted, wrapper muting at that moment)
+
+    void setInputMuted (bool muted) override
+    {
+        bool wrapperMuting = false;
+        if (auto* w = mainWindow())
+            wrapperMuting = (bool) w->getPluginHolder()->getMuteInputValue().getValue();
+        muteCalls.emplace_back (muted, wrapperMuting);
+        StrumvaleMacApp::setInputMuted (muted);
+    }
+
+protected:
+    void requestQuit() override { ++quitRequests; }
+};
+
+inline void pump (int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+// Each test runs with its own empty HOME, so the settings file is the test's own.
+class ShellTest : public testing::Test
+{
+protected:
+    testHome::TemporaryHome home;
+
+    void SetUp() override
+    {
+        // Without a display the shell runs audio only and has no window or processor to test.
+        if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+            GTEST_SKIP() << "The shell's window tests need a display; run them under xvfb-run.";
+        ASSERT_TRUE (home.directory().isDirectory());
+    }
+
+    // The application goes before the HOME it ran in.
+    void TearDown() override
+    {
+        if (app != nullptr)
+        {
+            app->shutdown();
+            app.reset();
+        }
+    }
+
+    juce::File settingsFile() const
+    {
+        return home.directory().getChildFile (".config").getChildFile ("Strumvale Release.settings");
+    }
+
+    // The settings file as it is on disk now.
+    std::unique_ptr<juce::PropertiesFile> onDisk() const
+    {
+        juce::PropertiesFile::Options options;
+        options.applicationName = "Strumvale Release";
+        options.filenameSuffix = ".settings";
+        return std::make_unique<juce::PropertiesFile> (settingsFile(), options);
+    }
+
+    void writeSettings (std::initializer_list<std::pair<const char*, juce::var>> values)
+    {
+        auto file = onDisk();
+        for (const auto& [key, value] : values)
+            file->setValue (key, value);
+        ASSERT_TRUE (file->save());
+    }
+
+    void start (const juce::String& commandLine = {})
+    {
+        app = std::make_unique<TestApp>();
+        app->initialise (commandLine);
+    }
+
+    juce::StandalonePluginHolder& holder() { return *app->mainWindow()->getPluginHolder(); }
+
+    std::unique_ptr<TestApp> app;
+};
+} // namespace shellTest
+
+using shellTest::pump;
+using shellTest::ShellTest;
+using shellTest::TestApp;
