@@ -105,6 +105,15 @@ juce::String decodeError (const Bytes& bytes, svtool::AudioFile& file)
     return svtool::decodeWavBytes (bytes.data(), bytes.size(), "take.wav", file, error) ? juce::String ("ok")
                                                                                         : error;
 }
+// Writes a stereo sine take of `samples` frames at 48 kHz, the same wave on both channels.
+void writeSineTake (const juce::File& take, int samples, float gain, float radiansPerSample)
+{
+    juce::AudioBuffer<float> tone (2, samples);
+    for (int i = 0; i < samples; ++i)
+        for (int ch = 0; ch < 2; ++ch)
+            tone.setSample (ch, i, gain * std::sin (radiansPerSample * float (i)));
+    svtoolTest::writeWav (take, tone, 48000.0);
+}
 } // namespace
 
 // Each stored form decodes to the values its bits stand for (the scaling JUCE's reader uses),
@@ -363,12 +372,8 @@ TEST (WavFiles, CommandsRefuseBadFilesAndReplaceOutputsOnlyWhenComplete)
                                           args.joinIntoString (" "));
     EXPECT_FALSE (out.exists());
 
-    juce::AudioBuffer<float> tone (2, 48000);
-    for (int i = 0; i < tone.getNumSamples(); ++i)
-        for (int ch = 0; ch < 2; ++ch)
-            tone.setSample (ch, i, 0.5f * std::sin (0.05f * float (i)));
     const auto take = temp.dir.getChildFile ("take.wav");
-    svtoolTest::writeWav (take, tone, 48000.0);
+    writeSineTake (take, 48000, 0.5f, 0.05f);
 
     // Output equal to input: the take is replaced by the shifted version of itself.
     const auto before = take.getSize();
@@ -438,12 +443,9 @@ TEST (WavFiles, CommandsRefuseBadFilesAndReplaceOutputsOnlyWhenComplete)
 TEST (WavFiles, OutputsThatCannotBeWrittenSayWhy)
 {
     svtoolTest::TempFolder temp;
-    juce::AudioBuffer<float> tone (2, 4800);
-    for (int i = 0; i < tone.getNumSamples(); ++i)
-        for (int ch = 0; ch < 2; ++ch)
-            tone.setSample (ch, i, 0.3f * std::sin (0.07f * float (i)));
     const auto take = temp.dir.getChildFile ("take.wav");
-    svtoolTest::writeWav (take, tone, 48000.0);
+    constexpr int takeSamples = 4800;
+    writeSineTake (take, takeSamples, 0.3f, 0.07f);
 
     const auto longName = temp.dir.getChildFile (juce::String::repeatedString ("n", 300) + ".wav");
     auto run = svtoolTest::svtool ({ "render", take.getFullPathName(), longName.getFullPathName() });
@@ -475,5 +477,5 @@ TEST (WavFiles, OutputsThatCannotBeWrittenSayWhy)
     svtool::AudioFile rendered;
     juce::String error;
     ASSERT_TRUE (svtool::readAudioFile (out.getFullPathName(), rendered, error)) << error;
-    EXPECT_EQ (rendered.audio.getNumSamples(), tone.getNumSamples());
+    EXPECT_EQ (rendered.audio.getNumSamples(), takeSamples);
 }
