@@ -95,6 +95,12 @@ PostStageReading readPostStage (Engine& engine, const juce::AudioBuffer<float>& 
     return reading;
 }
 
+float clampToneLevelTrim (const juce::String& referenceId, double trimDb)
+{
+    const bool diFit = referenceId.startsWith ("DIFit_");
+    return (float) (diFit ? std::clamp (trimDb, -60.0, 72.0) : std::clamp (trimDb, -30.0, 18.0));
+}
+
 float measureToneLevelTrim (const juce::AudioBuffer<float>& take, Settings s, const CorrectionCurves& curves,
                             bool applyMatch, const LevelMeasureSetup& setup, float* headroomDb)
 {
@@ -136,9 +142,8 @@ float measureToneLevelTrim (const juce::AudioBuffer<float>& take, Settings s, co
     if (headroomDb != nullptr)
         *headroomDb = (float) headroom;
 
-    const double trim = std::min ((double) setup.targetDb - (loudness + 24.0), headroom);
-    const bool diFit = setup.referenceId.startsWith ("DIFit_");
-    return (float) (diFit ? std::clamp (trim, -60.0, 72.0) : std::clamp (trim, -30.0, 18.0));
+    return clampToneLevelTrim (setup.referenceId,
+                               std::min ((double) setup.targetDb - (loudness + 24.0), headroom));
 }
 
 } // namespace fpAudio

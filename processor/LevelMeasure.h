@@ -49,6 +49,10 @@ PostStageReading readPostStage (Engine& engine, const juce::AudioBuffer<float>& 
                                 const Settings& settings, const CorrectionCurves& curves, bool applyMatch,
                                 double sampleRate, int blockSize);
 
+// `trimDb` within the range a tone of this reference id accepts: -60..72 dB for "DIFit_" tones,
+// -30..18 dB for the others.
+float clampToneLevelTrim (const juce::String& referenceId, double trimDb);
+
 // The trim (dB) that brings `take` (already rendered through the rig, before the post stage) to
 // the target: it is run through a fresh engine's post stage at -48 dB output with no tone trim,
 // the loudness is gated at 30 dB under the loudest 0.3 s window from 0.5 s on, and the trim is

@@ -119,11 +119,12 @@ Trims measureTrims (const juce::AudioBuffer<float>& render, const fpAudio::Setti
 
 // The trim of the level take, held down by the headroom of the part's own take too, so that the
 // part as its reference plays it stays under the ceiling; kept within the rows' accepted range.
-void combineTrim (float level, float levelHeadroom, float ownHeadroom, bool diFit, float& trim,
-                  float& headroom)
+void combineTrim (float level, float levelHeadroom, float ownHeadroom, const juce::String& referenceId,
+                  float& trim, float& headroom)
 {
     headroom = std::isfinite (ownHeadroom) ? std::min (levelHeadroom, ownHeadroom) : levelHeadroom;
-    trim = std::isfinite (level) ? std::max (std::min (level, headroom), diFit ? -60.0f : -30.0f) : NAN;
+    trim =
+        std::isfinite (level) ? fpAudio::clampToneLevelTrim (referenceId, std::min (level, headroom)) : NAN;
 }
 
 // Renders the tone's reference take and the level take through its loaded rig. The reference take
@@ -159,8 +160,8 @@ ToneLevels measureTone (int index, const fpAudio::ParameterValues& values)
     };
     const auto own = measureTrims (render, settings, curves, setup);
     const auto level = measureTrims (levelRender, settings, curves, setup);
-    combineTrim (level.raw, level.rawHeadroom, own.rawHeadroom, diFit, t.raw, t.rawHeadroom);
-    combineTrim (level.matched, level.matchedHeadroom, own.matchedHeadroom, diFit, t.matched,
+    combineTrim (level.raw, level.rawHeadroom, own.rawHeadroom, t.reference, t.raw, t.rawHeadroom);
+    combineTrim (level.matched, level.matchedHeadroom, own.matchedHeadroom, t.reference, t.matched,
                  t.matchedHeadroom);
     if (!std::isfinite (t.raw) || !std::isfinite (t.matched))
         return t;
