@@ -96,7 +96,7 @@ def amp_teacher(settings, cabinet, teacher_bin, cabinet_samples):
 
     A full rig's cabinet plays at the level the engine's cabinet stage gives every response, and
     at the loudness the default cabinet gives the same amplifier: the engine's cabinets have equal
-    energy, not equal loudness (a dark 4x12 plays some 8 dB over the default 1x12), and a full rig
+    energy, not equal loudness (a dark 4x12 plays about 5 dB over the default 1x12), and a full rig
     replaces the cabinet the heads play through, so it keeps their level."""
     values = [v.strip() for v in settings.split(",")]
     if len(values) != 8:
