@@ -110,11 +110,10 @@ void KnobLook::drawLabel (juce::Graphics& g, juce::Label& label)
     {
         const bool bypassed = knob->getProperties()[lookProperty::pedalBypassed];
         const float width = juce::jmin (area.getWidth(), font.getStringWidthFloat (text) + 12.0f);
-        g.setColour (
-            letters.valuePlate.withMultipliedAlpha (bypassed ? bodyOpacity (pedalOf (*knob), false) : 1.0f));
+        g.setColour (letters.valuePlate.withMultipliedAlpha (bodyOpacity (pedalOf (*knob), !bypassed)));
         g.fillRoundedRectangle (area.withSizeKeepingCentre (width, area.getHeight()), 4.0f);
     }
-    g.setColour (knob->isEnabled() ? letters.text : letters.disabledText);
+    g.setColour (letters.forKnob (knob->isEnabled()));
     g.setFont (font);
     g.drawText (text, area, juce::Justification::centred, false);
 }

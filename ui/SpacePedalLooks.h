@@ -13,6 +13,9 @@ namespace spacePedals
 struct Lettering
 {
     juce::Colour text, disabledText, valuePlate;
+
+    // The lettering's colour on a live (enabled) knob or a disabled one.
+    juce::Colour forKnob (bool enabled) const noexcept { return enabled ? text : disabledText; }
 };
 const Lettering& lettering (int pedal) noexcept;
 

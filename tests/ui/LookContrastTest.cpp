@@ -214,12 +214,12 @@ TEST (LookContrast, EffectsPedalLetteringReadsOnThePictures)
             {
                 if (!on && live)
                     continue; // an off pedal's knobs are disabled
-                const auto text = live ? letters.text : letters.disabledText;
+                const auto text = letters.forKnob (live);
                 const auto caption = faceUnder (pedal, captionArea, on);
                 auto value = faceUnder (pedal, valueArea, on);
                 if (!letters.valuePlate.isTransparent())
-                    value = value.overlaidWith (letters.valuePlate.withMultipliedAlpha (
-                        on ? 1.0f : spacePedals::bodyOpacity (pedal, false)));
+                    value = value.overlaidWith (
+                        letters.valuePlate.withMultipliedAlpha (spacePedals::bodyOpacity (pedal, on)));
                 const auto state = juce::String (knob.getTitle()) + (on ? ", pedal on" : ", pedal off")
                                    + (live ? ", knob live" : ", knob disabled");
                 EXPECT_GE (contrast (text, caption), 4.5)

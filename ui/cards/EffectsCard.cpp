@@ -91,8 +91,7 @@ float Card::raw (const char* parameterId) const
 
 juce::Colour Card::textColour (int k) const
 {
-    const auto& colours = spacePedals::lettering (knobSpecs[(size_t) k].pedal);
-    return knobs[(size_t) k].isEnabled() ? colours.text : colours.disabledText;
+    return spacePedals::lettering (knobSpecs[(size_t) k].pedal).forKnob (knobs[(size_t) k].isEnabled());
 }
 
 void Card::initialise (juce::AudioProcessorValueTreeState& tree)
