@@ -14,7 +14,6 @@
 #include "processor/StateDocument.h"
 
 #include "engine/core/BoundedFile.h"
-#include "engine/core/JsonText.h"
 
 #include <iostream>
 
@@ -413,14 +412,11 @@ juce::Result StrumvaleMacApp::saveStateFile (juce::AudioProcessor& processor, co
         return failure ("it is a folder");
     juce::MemoryBlock state;
     processor.getStateInformation (state);
-    // A zero-byte write would delete the target; a document that does not parse would replace a
+    // A zero-byte write would delete the target; a document the restore refuses would replace a
     // good one with one that restores nothing.
     juce::String error;
-    if (state.isEmpty()
-        || !fpAudio::parseBoundedJson (
-                juce::String::fromUTF8 (static_cast<const char*> (state.getData()), (int) state.getSize()),
-                error)
-                .isObject())
+    toneLibrary::readStateDocument (state.getData(), state.getSize(), error);
+    if (error.isNotEmpty())
         return failure ("the program's state could not be read back");
 
     const auto written = strumvalePlatform::writeFileChecked (file, state.getData(), state.getSize());
@@ -429,10 +425,9 @@ juce::Result StrumvaleMacApp::saveStateFile (juce::AudioProcessor& processor, co
 
 juce::Result StrumvaleMacApp::loadStateFile (juce::AudioProcessor& processor, const juce::File& file)
 {
-    constexpr std::size_t maxStateFileBytes = 4u << 20;
     juce::MemoryBlock data;
     juce::String error;
-    if (!fpAudio::readBoundedFile (file, maxStateFileBytes, data, error))
+    if (!fpAudio::readBoundedFile (file, toneLibrary::maxStateBytes, data, error))
         return juce::Result::fail (error);
     // The processor refuses what it cannot read and keeps its sound; say why here.
     toneLibrary::readStateDocument (data.getData(), data.getSize(), error);

@@ -78,8 +78,8 @@ public:
     bool windowPassesSelfCheck() const;
 
     // Writes the processor's state into `file` through a temporary file that then replaces it.
-    // A state that is empty or not a whole JSON document is never written; on any failure the
-    // file is left as it was and the result says so.
+    // A state the restore would refuse (empty, not a whole JSON object) is never written; on
+    // any failure the file is left as it was and the result says so.
     static juce::Result saveStateFile (juce::AudioProcessor& processor, const juce::File& file);
 
     // Restores the processor's state from `file`, read through the bounded reader (a regular

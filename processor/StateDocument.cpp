@@ -1,4 +1,5 @@
 #include "processor/StateDocument.h"
+#include "processor/ParameterWrites.h"
 
 #include "engine/core/JsonText.h"
 #include "engine/core/Utf8Text.h"
@@ -33,7 +34,7 @@ juce::var readStateDocument (const void* data, std::size_t size, juce::String& e
         juce::String jsonError;
         auto document = fpAudio::parseBoundedJson (juce::String::fromUTF8 (bytes, static_cast<int> (size)),
                                                    jsonError, maxStateBytes);
-        if (document.getDynamicObject() == nullptr || document.isArray())
+        if (!holdsObject (document))
         {
             error =
                 jsonError.isNotEmpty() ? jsonError : juce::String ("The saved state is not a JSON object.");
