@@ -17,6 +17,7 @@
 #include "ui/cards/TunerCard.h"
 #include "ui/eq/OutputEQView.h"
 #include "ui/hardware/EditorPaint.h"
+#include "ui/hardware/GraphicEqFace.h"
 #include "ui/hardware/HardwareGeometry.h"
 #include "ui/hardware/PedalBoardDrawing.h"
 #include "ui/library/LibrarySidebar.h"
@@ -274,7 +275,7 @@ void FretprintEditor::buildControls()
         s.setSliderStyle (juce::Slider::LinearVertical);
         s.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 90, 24);
         s.setLookAndFeel (eqFaderLook.get());
-        s.setColour (juce::Slider::textBoxTextColourId, juce::Colour (0xff253931));
+        s.setColour (juce::Slider::textBoxTextColourId, graphicEQFace::colours::valueText);
         s.setColour (juce::Slider::textBoxBackgroundColourId, juce::Colours::transparentBlack);
         s.setColour (juce::Slider::textBoxOutlineColourId, juce::Colours::transparentBlack);
         s.setTitle (juce::String ("Output EQ ") + band.label);

@@ -367,7 +367,7 @@ void FretprintEditor::CardButtonLook::drawButtonBackground (juce::Graphics& g, j
     {
         if (on || highlighted || down)
         {
-            g.setColour (on ? juce::Colour (0xff354c3c) : palette::raised);
+            g.setColour (on ? cardButtonColours::on : palette::raised);
             g.fillRoundedRectangle (r, 2.0f);
         }
         if (style == "chain" && on)

@@ -4,6 +4,12 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+// The fill of a quiet, mode or chain card button while it is on.
+namespace cardButtonColours
+{
+inline const juce::Colour on{ 0xff354c3c };
+} // namespace cardButtonColours
+
 // The editor's look-and-feel classes. None holds state that changes after construction; the
 // framework calls their drawing operations while painting the controls that use them.
 

@@ -16,6 +16,7 @@
 #include "ui/cards/ToolCard.h"
 #include "ui/cards/TunerCard.h"
 #include "ui/eq/OutputEQView.h"
+#include "ui/hardware/GraphicEqFace.h"
 #include "ui/hardware/HardwareGeometry.h"
 #include "ui/setup/SetupCard.h"
 
@@ -377,7 +378,7 @@ void FretprintEditor::layOutWorkspace()
             auto& s = dials[(size_t) d].slider;
             s.setSliderStyle (juce::Slider::LinearHorizontal);
             s.setTextBoxStyle (juce::Slider::TextBoxRight, false, 64, 26);
-            s.setColour (juce::Slider::textBoxTextColourId, juce::Colour (0xff253931));
+            s.setColour (juce::Slider::textBoxTextColourId, graphicEQFace::colours::valueText);
         }
     }
 

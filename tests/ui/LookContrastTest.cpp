@@ -10,6 +10,11 @@
 #include "ui/cards/EffectsCard.h"
 #include "ui/cards/ResourceImage.h"
 #include "ui/cards/SpacePedalBody.h"
+#include "ui/eq/OutputEQView.h"
+#include "ui/hardware/GraphicEqFace.h"
+#include "ui/library/LibrarySidebar.h"
+#include "ui/library/SongBrowser.h"
+#include "ui/library/SongNames.h"
 
 #include <gtest/gtest.h>
 
@@ -89,13 +94,12 @@ TEST (LookContrast, RatioOfKnownPairs)
 // menus, the editor's own looks and cards, the library, the output EQ view and the EQ plate.
 TEST (LookContrast, EveryTextColourReadsOnItsBackground)
 {
-    using juce::Colour;
     const auto window = lookColour (juce::ResizableWindow::backgroundColourId);
     const auto textField = lookColour (juce::TextEditor::backgroundColourId);
     const auto menu = pickerColour (juce::PopupMenu::backgroundColourId);
-    const Colour libraryBackground (0xff1c231e), libraryMuted (0xff9ba99b), libraryLight (0xffeef0e7),
-        libraryAccent (0xffb6e8cf), librarySelected (0xff2e3c31);
-    const Colour plateTop (0xffdfe4e2), plateBottom (0xffb2bcb9), plateLettering (0xff22332f);
+    namespace library = libraryColours;
+    namespace browser = songBrowser::colours;
+    namespace plate = graphicEQFace::colours;
 
     std::vector<Pair> pairs{
         // The editor's look: the framework's controls and dialogs.
@@ -119,7 +123,7 @@ TEST (LookContrast, EveryTextColourReadsOnItsBackground)
           menu.overlaidWith (pickerColour (juce::PopupMenu::highlightedBackgroundColourId)), 14.0f },
         // The editor's looks: card buttons off and on, the learn block, the status line.
         { "card button", palette::accent, palette::raised, 16.0f },
-        { "card button on", palette::text, Colour (0xff354c3c), 16.0f },
+        { "card button on", palette::text, cardButtonColours::on, 16.0f },
         { "chosen card button", palette::text,
           palette::background.overlaidWith (palette::accent.withAlpha (0.28f)), 16.0f },
         { "learn button", palette::background, palette::accent, 16.0f },
@@ -134,27 +138,27 @@ TEST (LookContrast, EveryTextColourReadsOnItsBackground)
         { "second data colour", palette::violet, palette::background, 11.0f },
         { "warning", palette::amber, palette::background, 12.0f },
         // The library sidebar and the song browser.
-        { "library title", libraryLight, libraryBackground, 16.0f },
-        { "library second line", libraryMuted, libraryBackground, 14.0f },
-        { "library star", libraryAccent, libraryBackground, 29.0f },
-        { "selected row title", libraryLight, librarySelected, 16.0f },
-        { "selected row second line", libraryMuted, librarySelected, 14.0f },
-        { "library search", libraryLight, libraryBackground, 13.0f },
-        { "browser selected row", libraryLight,
-          libraryBackground.overlaidWith (libraryAccent.withAlpha (0.12f)), 15.0f },
-        { "browser lead", Colour (0xffff7a80), libraryBackground, 12.0f },
-        { "browser rhythm", Colour (0xffffb15e), libraryBackground, 12.0f },
-        { "browser clean", Colour (0xff8fd5ff), libraryBackground, 12.0f },
-        { "browser favourite", palette::amber, palette::raised, 14.0f },
+        { "library title", library::light, library::background, 16.0f },
+        { "library second line", library::muted, library::background, 14.0f },
+        { "library star", library::accent, library::background, 29.0f },
+        { "selected row title", library::light, library::selected, 16.0f },
+        { "selected row second line", library::muted, library::selected, 14.0f },
+        { "library search", library::light, library::background, 13.0f },
+        { "browser selected row", browser::lightText,
+          browser::panelColour.overlaidWith (browser::mint.withAlpha (0.12f)), 15.0f },
+        { "browser lead", songBrowser::categoryColour ("Lead"), browser::panelColour, 12.0f },
+        { "browser rhythm", songBrowser::categoryColour ("Rhythm"), browser::panelColour, 12.0f },
+        { "browser clean", songBrowser::categoryColour ("Clean"), browser::panelColour, 12.0f },
+        { "browser favourite", browser::amber, browser::fieldColour, 14.0f },
         // The output EQ view and the EQ plate's lettering on the plate's lightest and darkest ends.
-        { "EQ view labels", Colour (0xffa6b3a2), Colour (0xff1c231e), 11.0f },
-        { "plate lettering (top)", plateLettering, plateTop, 10.0f },
-        { "plate lettering (bottom)", plateLettering, plateBottom, 10.0f },
-        { "plate value text", Colour (0xff253931), plateBottom, 12.0f },
+        { "EQ view labels", outputEQColours::labelColour, outputEQColours::backgroundColour, 11.0f },
+        { "plate lettering (top)", plate::lettering, plate::plateTop, 10.0f },
+        { "plate lettering (bottom)", plate::lettering, plate::plateBottom, 10.0f },
+        { "plate value text", plate::valueText, plate::plateBottom, 12.0f },
     };
     // The key badges' short keys, bold 20 points, on each of the three badge colours.
-    for (const auto badge : { Colour (0xff3e493e), Colour (0xff594638), Colour (0xff34534c) })
-        pairs.push_back ({ "key badge", libraryAccent, badge, 20.0f });
+    for (const auto& badge : library::badges)
+        pairs.push_back ({ "key badge", library::accent, badge, 20.0f });
 
     for (const auto& p : pairs)
         EXPECT_GE (contrast (p.text, p.background), required (p.points))

@@ -6,11 +6,7 @@
 
 namespace
 {
-const juce::Colour backgroundColour (0xff1c231e);
-const juce::Colour gridColour (0xff38443a);
-const juce::Colour labelColour (0xffa6b3a2);
-const juce::Colour curveColour (0xffb6e8cf);
-const juce::Colour nodeFill (0xff171e19);
+using namespace outputEQColours;
 
 constexpr double floorDb = -100.0;
 

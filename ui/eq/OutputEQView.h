@@ -1,12 +1,23 @@
 #pragma once
 
 #include "engine/core/FixedEq.h"
+#include "ui/Palette.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
 #include <functional>
+
+// The output EQ view's colours, all the palette's.
+namespace outputEQColours
+{
+inline const juce::Colour& backgroundColour = palette::panel;
+inline const juce::Colour& gridColour = palette::line;
+inline const juce::Colour& labelColour = palette::muted;
+inline const juce::Colour& curveColour = palette::accent;
+inline const juce::Colour& nodeFill = palette::background;
+} // namespace outputEQColours
 
 // The combined response of the output equalisers (the five-band post EQ and the ten-band graphic
 // EQ), computed from the engine's own band designs, with one node per graphic band that drags

@@ -67,7 +67,7 @@ void drawEqWorkspace (juce::Graphics& g, const EditorView& view)
                      { 40.0f, 196.0f, 740.0f, 18.0f }, 12.0f, false, palette::amber);
     graphicEQFace::paint (g);
 
-    const juce::Colour lettering (0xff22332f);
+    const auto& lettering = graphicEQFace::colours::lettering;
     for (const int db : { 12, 6, 0, -6, -12 })
     {
         const float y = 536.0f - (float) db * 146.0f / 24.0f;

@@ -23,8 +23,8 @@ void paint (juce::Graphics& g)
                                              juce::Colour (0xff87928f), 1156.0f, 724.0f, false));
     g.fillRoundedRectangle (24.0f, 342.0f, 1132.0f, 382.0f, 15.0f);
     const juce::Rectangle<float> inner (31.0f, 349.0f, 1118.0f, 368.0f);
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xffdfe4e2), 0.0f, 349.0f,
-                                             juce::Colour (0xffb2bcb9), 0.0f, 717.0f, false));
+    g.setGradientFill (
+        juce::ColourGradient (colours::plateTop, 0.0f, 349.0f, colours::plateBottom, 0.0f, 717.0f, false));
     g.fillRoundedRectangle (inner, 10.0f);
 
     {
@@ -56,7 +56,7 @@ void paint (juce::Graphics& g)
         g.drawLine (screw.getX() + 3.0f, screw.getY() + 7.0f, screw.getX() + 7.0f, screw.getY() + 3.0f, 1.3f);
     }
 
-    const juce::Colour lettering (0xff22332f);
+    const auto& lettering = colours::lettering;
     hardware::drawCaption (g, "STRUMVALE", { 62.0f, 365.0f, 300.0f, 35.0f }, 29.0f, true, lettering);
     hardware::drawCaption (g, "G10  /  TEN-BAND EQUALIZER", { 64.0f, 401.0f, 300.0f, 20.0f }, 12.0f, true,
                            lettering);

@@ -6,6 +6,16 @@
 // graphicEQFace::gainText, lives with the editor's other value texts.)
 namespace graphicEQFace
 {
+// The faceplate's colours: the plate's gradient from its top to its bottom, the lettering printed
+// on it and the faders' value text.
+namespace colours
+{
+inline const juce::Colour plateTop{ 0xffdfe4e2 };
+inline const juce::Colour plateBottom{ 0xffb2bcb9 };
+inline const juce::Colour lettering{ 0xff22332f };
+inline const juce::Colour valueText{ 0xff253931 };
+} // namespace colours
+
 // The faceplate in panel coordinates. Drawing only.
 void paint (juce::Graphics& g);
 

@@ -8,14 +8,7 @@
 
 namespace
 {
-namespace colours
-{
-const juce::Colour background{ 0xff1c231e };
-const juce::Colour muted{ 0xff9ba99b };
-const juce::Colour light{ 0xffeef0e7 };
-const juce::Colour accent{ 0xffb6e8cf };
-const juce::Colour rule{ 0xff354238 };
-} // namespace colours
+namespace colours = libraryColours;
 
 const juce::String blackStar = juce::String::charToString (0x2605);
 const juce::String whiteStar = juce::String::charToString (0x2606);
@@ -265,15 +258,13 @@ void FretprintEditor::LibrarySidebar::paintListBoxItem (int row, juce::Graphics&
     {
         const juce::Rectangle<float> area (3.0f, 3.0f, static_cast<float> (w - 6),
                                            static_cast<float> (h - 6));
-        g.setColour (juce::Colour (0xff2e3c31));
+        g.setColour (colours::selected);
         g.fillRoundedRectangle (area, 3.0f);
         g.setColour (juce::Colour (0xff516655));
         g.drawRoundedRectangle (area, 3.0f, 1.0f);
     }
 
-    static const juce::Colour badges[] = { juce::Colour (0xff3e493e), juce::Colour (0xff594638),
-                                           juce::Colour (0xff34534c) };
-    g.setColour (badges[r.first % 3]);
+    g.setColour (colours::badges[r.first % colours::badges.size()]);
     g.fillRect (16, 20, 46, 49);
     g.setColour (colours::accent);
     g.setFont (juce::Font (20.0f, juce::Font::bold));

@@ -7,16 +7,7 @@
 
 namespace songBrowser
 {
-
-namespace
-{
-const juce::Colour panelColour{ 0xff1c231e };
-const juce::Colour fieldColour{ 0xff222d25 };
-const juce::Colour lightText{ 0xffeef0e7 };
-const juce::Colour mutedText{ 0xffa6b3a2 };
-const juce::Colour mint{ 0xffb6e8cf };
-const juce::Colour amber{ 0xffe9b768 };
-} // namespace
+using namespace colours;
 
 Browser::StarRow::StarRow()
 {

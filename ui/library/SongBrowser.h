@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/EditorLooks.h"
+#include "ui/Palette.h"
 #include "ui/library/SongBrowserState.h"
 #include "ui/library/SongList.h"
 
@@ -10,6 +11,16 @@
 
 namespace songBrowser
 {
+// The browser's colours, all the palette's.
+namespace colours
+{
+inline const juce::Colour& panelColour = palette::panel;
+inline const juce::Colour& fieldColour = palette::raised;
+inline const juce::Colour& lightText = palette::text;
+inline const juce::Colour& mutedText = palette::muted;
+inline const juce::Colour& mint = palette::accent;
+inline const juce::Colour& amber = palette::amber;
+} // namespace colours
 
 // The "Browse tones" call-out's content (600 x 480): songs as expandable groups of their tones,
 // a search field, an "All songs" / "Favorites" switch, favourite stars and a "Load tone" button.
