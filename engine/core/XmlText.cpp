@@ -2,10 +2,7 @@
 
 #include "engine/core/Utf8Text.h"
 
-#include <algorithm>
 #include <cstring>
-#include <utility>
-#include <vector>
 
 namespace fpAudio
 {
@@ -159,17 +156,20 @@ juce::String checkXml (const char* p, const char* end, int maxDepth)
                     ++p;
                 if (p == end)
                     return "The XML text ends inside a tag.";
-                if (*p == '>')
+                const bool closesItself = *p == '/' && p + 1 != end && p[1] == '>';
+                if (*p == '>' || closesItself)
                 {
-                    if (++depth > maxDepth)
+                    // An element that closes itself is still one level below its parent.
+                    if (depth + 1 > maxDepth)
                         return "The XML text nests elements deeper than " + juce::String (maxDepth)
                                + " levels.";
+                    if (closesItself)
+                    {
+                        p += 2;
+                        break;
+                    }
+                    ++depth;
                     ++p;
-                    break;
-                }
-                if (*p == '/' && p + 1 != end && p[1] == '>')
-                {
-                    p += 2;
                     break;
                 }
                 const char* attribute = p;
@@ -206,24 +206,6 @@ juce::String checkXml (const char* p, const char* end, int maxDepth)
         return "The XML text ends before all its elements are closed.";
     return {};
 }
-
-// The nesting depth of a parsed tree (the root counts 1), walked without recursion; text
-// elements do not count.
-int elementDepth (const juce::XmlElement& root)
-{
-    std::vector<std::pair<const juce::XmlElement*, int>> stack{ { &root, 1 } };
-    int deepest = 0;
-    while (!stack.empty())
-    {
-        const auto [element, depth] = stack.back();
-        stack.pop_back();
-        deepest = std::max (deepest, depth);
-        for (auto* child = element->getFirstChildElement(); child != nullptr; child = child->getNextElement())
-            if (!child->isTextElement())
-                stack.emplace_back (child, depth + 1);
-    }
-    return deepest;
-}
 } // namespace
 
 std::unique_ptr<juce::XmlElement> parseBoundedXml (const juce::String& text, juce::String& error,
@@ -251,14 +233,6 @@ std::unique_ptr<juce::XmlElement> parseBoundedXml (const juce::String& text, juc
     {
         const auto why = document.getLastParseError();
         error = "The text is not valid XML" + (why.isNotEmpty() ? ": " + why + "." : juce::String ("."));
-        return nullptr;
-    }
-    // The framework's parser recovers from some damage differently from the check above and can
-    // nest an element or so deeper than counted; what is handed on keeps the cap all the same.
-    if (elementDepth (*root) > maxDepth)
-    {
-        error = "The XML text nests elements deeper than " + juce::String (maxDepth) + " levels.";
-        return nullptr;
     }
     return root;
 }

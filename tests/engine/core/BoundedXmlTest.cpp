@@ -32,8 +32,13 @@ TEST (BoundedXml, AcceptsWellFormedDocumentsAndRefusesTheRestWithAReason)
         { "comment, CDATA and markup characters in values",
           "<a x='1 > 0' y=\"&lt;b&gt;\"><!-- <b> --><![CDATA[<c><c>]]>t&#233;xt&#x263A;</a>", nullptr },
         { "32 levels", repeated ("<e>", 32) + repeated ("</e>", 32), nullptr },
+        { "32 levels, the last closing itself", repeated ("<e>", 31) + "<e/>" + repeated ("</e>", 31),
+          nullptr },
 
         { "33 levels", repeated ("<e>", 33) + repeated ("</e>", 33), "deeper than 32" },
+        // An element that closes itself is a level of the tree as well.
+        { "33 levels, the last closing itself", repeated ("<e>", 32) + "<e x=\"\"/>" + repeated ("</e>", 32),
+          "deeper than 32" },
         { "100000 nested elements", "<PROPERTIES>" + repeated ("<VALUE>", 100000), "deeper than 32" },
         // JUCE stops reading the tag at the stray quote and carries on with the text after it, so
         // the elements inside the "value" nest for real.
