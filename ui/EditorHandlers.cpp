@@ -48,10 +48,14 @@ void FretprintEditor::installHandlers()
     nextToneButton.onClick = [this] { selectAdjacentTone (1); };
     songPartBox.onChange = [this]
     {
-        if (!idle (processor) || processor.ampMode.load())
-            return;
-        if (const int tone = songParts::toneForItem (songPartBox.getSelectedId()); tone >= 0)
+        // A pick is refused during a learn and in the amp studio; then, or when the part did
+        // not load, the box names the part that plays again. The playing part itself (the box
+        // refilled by another change before this notification came) loads nothing.
+        const int tone = songParts::toneForItem (songPartBox.getSelectedId());
+        if (idle (processor) && !processor.ampMode.load() && tone >= 0
+            && tone != processor.currentTone.load())
             selectLibraryTone (tone);
+        songParts::showPlaying (songPartBox, processor.currentTone.load());
     };
 
     // Modes and amps.

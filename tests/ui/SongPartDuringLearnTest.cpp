@@ -93,3 +93,42 @@ TEST (SongPartBox, PartDuringLearnIsRefusedAndUndone)
     EXPECT_FALSE (partBox.isEnabled());
     EXPECT_FALSE (partBox.isVisible());
 }
+
+// A pick reaches the box's handler only from the message loop, as the framework delivers it; a
+// poll tick in between leaves the pick on show, and the picked part then plays. A part changed by
+// other means in between wins: the box names it and the late notification loads nothing.
+TEST (SongPartBox, PartPickDuringPoll)
+{
+    const int song = libraryTest::songWithTones (3);
+    ASSERT_GE (song, 0);
+    const auto& group = libraryTest::songs().tones[static_cast<size_t> (song)];
+    const int playing = group[0], picked = group[1], other = group[2];
+
+    libraryTest::Folder folder;
+    FretprintProcessor processor (folder.favourites());
+    processor.prepareToPlay (48000.0, 128);
+    processor.loadTone (playing);
+    FretprintEditor editor (processor);
+    editor.timerCallback();
+    auto& partBox = find<juce::ComboBox> (editor, "songPartBox");
+    ASSERT_EQ (partBox.getSelectedId(), playing + 1);
+
+    partBox.setSelectedId (picked + 1, juce::sendNotificationAsync);
+    EXPECT_EQ (processor.currentTone.load(), playing); // nothing delivered yet
+    editor.timerCallback();
+    EXPECT_EQ (partBox.getSelectedId(), picked + 1);
+    libraryTest::pump (20);
+    EXPECT_EQ (processor.currentTone.load(), picked);
+    editor.timerCallback();
+    EXPECT_EQ (partBox.getSelectedId(), picked + 1);
+    EXPECT_EQ (partBox.getText(), FretprintProcessor::displayToneName (picked));
+
+    // The pick is overtaken by a part chosen elsewhere (the library, say) before it is delivered.
+    partBox.setSelectedId (playing + 1, juce::sendNotificationAsync);
+    processor.loadTone (other);
+    editor.timerCallback();
+    EXPECT_EQ (partBox.getSelectedId(), other + 1);
+    libraryTest::pump (20);
+    EXPECT_EQ (processor.currentTone.load(), other);
+    EXPECT_EQ (partBox.getSelectedId(), other + 1);
+}

@@ -7,13 +7,11 @@ namespace songParts
 
 bool fill (juce::ComboBox& box, const toneLibrary::SongList& songs, int tone, int& shownTone)
 {
+    // A part picked in the box reaches its handler only from the message loop: until then the
+    // box shows the pick while the old part plays. Leaving it be lets that pick load; the
+    // handler itself sets the box back when it refuses the pick.
     if (tone == shownTone)
-    {
-        // A choice the handler refused (during a learn, say) must not stay on show.
-        if (box.getSelectedId() != tone + 1)
-            box.setSelectedId (tone + 1, juce::dontSendNotification);
         return false;
-    }
     shownTone = tone;
     box.clear (juce::dontSendNotification);
     if (songs.size() > 0)
@@ -21,6 +19,12 @@ bool fill (juce::ComboBox& box, const toneLibrary::SongList& songs, int tone, in
             box.addItem (FretprintProcessor::displayToneName (t), t + 1);
     box.setSelectedId (tone + 1, juce::dontSendNotification);
     return true;
+}
+
+void showPlaying (juce::ComboBox& box, int tone)
+{
+    if (box.getSelectedId() != tone + 1)
+        box.setSelectedId (tone + 1, juce::dontSendNotification);
 }
 
 int toneForItem (int id)
