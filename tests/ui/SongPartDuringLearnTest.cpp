@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
+#include <vector>
 
 namespace
 {
@@ -35,6 +37,29 @@ void click (juce::Button& button)
     button.triggerClick();
     libraryTest::pump (20);
 }
+
+// The parts of one song with at least `parts` of them, and an editor on a real processor that
+// plays the first, its poll run once.
+struct PartBoxRig
+{
+    explicit PartBoxRig (size_t parts)
+        : song (libraryTest::songWithTones (parts))
+    {
+        if (song < 0)
+            throw std::runtime_error ("no song with enough parts");
+        group = libraryTest::songs().tones[static_cast<size_t> (song)];
+        processor.prepareToPlay (48000.0, 128);
+        processor.loadTone (group[0]);
+        editor = std::make_unique<FretprintEditor> (processor);
+        editor->timerCallback();
+    }
+
+    int song;
+    std::vector<int> group;
+    libraryTest::Folder folder;
+    FretprintProcessor processor{ folder.favourites() };
+    std::unique_ptr<FretprintEditor> editor;
+};
 } // namespace
 
 // While a learn runs the part box is disabled like the other song controls; a choice made on it
@@ -42,17 +67,10 @@ void click (juce::Button& button)
 // that plays and loads a part again.
 TEST (SongPartBox, PartDuringLearnIsRefusedAndUndone)
 {
-    const int song = libraryTest::songWithTones (2);
-    ASSERT_GE (song, 0);
-    const auto& group = libraryTest::songs().tones[static_cast<size_t> (song)];
-    const int playing = group[0], other = group[1];
-
-    libraryTest::Folder folder;
-    FretprintProcessor processor (folder.favourites());
-    processor.prepareToPlay (48000.0, 128);
-    processor.loadTone (playing);
-    FretprintEditor editor (processor);
-    editor.timerCallback();
+    PartBoxRig rig (2);
+    auto& processor = rig.processor;
+    auto& editor = *rig.editor;
+    const int playing = rig.group[0], other = rig.group[1];
 
     auto& partBox = find<juce::ComboBox> (editor, "songPartBox");
     auto& learn = find<juce::Button> (editor, "learnButton");
@@ -99,17 +117,10 @@ TEST (SongPartBox, PartDuringLearnIsRefusedAndUndone)
 // other means in between wins: the box names it and the late notification loads nothing.
 TEST (SongPartBox, PartPickDuringPoll)
 {
-    const int song = libraryTest::songWithTones (3);
-    ASSERT_GE (song, 0);
-    const auto& group = libraryTest::songs().tones[static_cast<size_t> (song)];
-    const int playing = group[0], picked = group[1], other = group[2];
-
-    libraryTest::Folder folder;
-    FretprintProcessor processor (folder.favourites());
-    processor.prepareToPlay (48000.0, 128);
-    processor.loadTone (playing);
-    FretprintEditor editor (processor);
-    editor.timerCallback();
+    PartBoxRig rig (3);
+    auto& processor = rig.processor;
+    auto& editor = *rig.editor;
+    const int playing = rig.group[0], picked = rig.group[1], other = rig.group[2];
     auto& partBox = find<juce::ComboBox> (editor, "songPartBox");
     ASSERT_EQ (partBox.getSelectedId(), playing + 1);
 
