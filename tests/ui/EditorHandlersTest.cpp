@@ -55,6 +55,29 @@ struct HandlersFixture : ::testing::Test
         libraryTest::pump (10);
     }
 
+    // Opens the setup guide and clicks through its three steps to "Start Learn", with a level
+    // seen at the input check.
+    void goThroughTheSetupGuide()
+    {
+        auto& guide = get ("setupCard");
+        editor->showSetupGuide();
+        ASSERT_TRUE (guide.isVisible());
+        for (auto* child : guide.getChildren())
+            if (auto* b = dynamic_cast<juce::TextButton*> (child);
+                b != nullptr && b->getButtonText() == "Next")
+            {
+                b->triggerClick(); // step 1 (input check): Next waits for a level
+                libraryTest::pump (10);
+                processor->inputPeak.store (0.1f);
+                editor->timerCallback();
+                b->triggerClick();
+                libraryTest::pump (10);
+                ASSERT_EQ (b->getButtonText(), juce::String ("Start Learn"));
+                b->triggerClick();
+                libraryTest::pump (10);
+            }
+    }
+
     float value (const char* id) const { return processor->value (id); }
     void set (const juce::String& id, float v)
     {
@@ -371,29 +394,38 @@ TEST_F (HandlersFixture, SetupGuideLearnReturnsToSongMode)
 {
     click ("ampStudioButton");
     ASSERT_TRUE (processor->ampMode.load());
-    auto& guide = get ("setupCard");
-    editor->showSetupGuide();
-    ASSERT_TRUE (guide.isVisible());
-    for (auto* child : guide.getChildren())
-        if (auto* b = dynamic_cast<juce::TextButton*> (child); b != nullptr && b->getButtonText() == "Next")
-        {
-            b->triggerClick(); // step 1 (input check): Next waits for a level
-            libraryTest::pump (10);
-            processor->inputPeak.store (0.1f);
-            editor->timerCallback();
-            b->triggerClick();
-            libraryTest::pump (10);
-            ASSERT_EQ (b->getButtonText(), juce::String ("Start Learn"));
-            b->triggerClick();
-            libraryTest::pump (10);
-        }
-    EXPECT_FALSE (guide.isVisible());
+    ASSERT_NO_FATAL_FAILURE (goThroughTheSetupGuide());
+    EXPECT_FALSE (get ("setupCard").isVisible());
     EXPECT_FALSE (processor->ampMode.load());
     EXPECT_EQ (editor->workspace(), hardware::matchWorkspace);
     EXPECT_NE (processor->learnState.load(), FretprintProcessor::learnIdle);
     EXPECT_EQ (
         strumvalePlatform::applicationDataFolder().getChildFile ("Strumvale/setup.json").loadFileAsString(),
         juce::String ("{\"guideVersion\":1}"));
+    processor->cancelLearn();
+}
+
+// A finished guide whose marker cannot be written (a file stands where its folder goes): the
+// learn starts, and the status line shows the learn's instruction and then why the guide will
+// open again, both whole on the line.
+TEST_F (HandlersFixture, UnrecordedGuideKeepsTheLearnInstructionReadable)
+{
+    const auto folder = strumvalePlatform::applicationDataFolder().getChildFile ("Strumvale");
+    ASSERT_TRUE (folder.getParentDirectory().createDirectory().wasOk());
+    ASSERT_TRUE (folder.replaceWithText ("not a folder"));
+    ASSERT_NO_FATAL_FAILURE (goThroughTheSetupGuide());
+    ASSERT_FALSE (get ("setupCard").isVisible());
+    ASSERT_NE (processor->learnState.load(), FretprintProcessor::learnIdle);
+    editor->timerCallback();
+
+    auto& status = get<juce::Label> ("statusLabel");
+    const auto shown = status.getText();
+    EXPECT_TRUE (shown.startsWith ("Listening. Play low, middle and high notes")) << shown;
+    EXPECT_TRUE (shown.contains ("The finished setup guide could not be recorded (")) << shown;
+    EXPECT_TRUE (shown.endsWith ("so it opens again at the next start.")) << shown;
+    const auto room = status.getBorderSize().subtractedFrom (status.getLocalBounds()).getWidth();
+    EXPECT_LE (status.getFont().getStringWidthFloat (shown), (float) room) << shown;
+    EXPECT_EQ (folder.loadFileAsString(), juce::String ("not a folder"));
     processor->cancelLearn();
 }
 

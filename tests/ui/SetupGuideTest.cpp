@@ -22,13 +22,13 @@ TEST (SetupFile, WritesExactlyTheMarker)
 {
     libraryTest::Folder folder;
     const auto marker = folder.folder.getFile().getChildFile ("deep/Strumvale/setup.json");
-    ASSERT_TRUE (setupGuide::writeFinished (marker).wasOk());
+    ASSERT_FALSE (setupGuide::writeFinished (marker).failed());
     EXPECT_EQ (marker.getSize(), 18);
     EXPECT_EQ (bytesOf (marker), juce::String ("{\"guideVersion\":1}"));
     EXPECT_EQ (marker.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
 
     ASSERT_TRUE (marker.replaceWithText (juce::String::repeatedString ("x", 5000)));
-    ASSERT_TRUE (setupGuide::writeFinished (marker).wasOk());
+    ASSERT_FALSE (setupGuide::writeFinished (marker).failed());
     EXPECT_EQ (bytesOf (marker), juce::String ("{\"guideVersion\":1}"));
     EXPECT_EQ (setupGuide::readGuideVersion (marker), 1);
 
@@ -37,10 +37,8 @@ TEST (SetupFile, WritesExactlyTheMarker)
     ASSERT_TRUE (blocked.replaceWithText ("not a folder"));
     const auto refused = setupGuide::writeFinished (blocked.getChildFile ("setup.json"));
     EXPECT_TRUE (refused.failed());
-    EXPECT_TRUE (
-        refused.getErrorMessage().startsWith ("Could not record the finished setup guide in "
-                                              + blocked.getChildFile ("setup.json").getFullPathName()))
-        << refused.getErrorMessage();
+    EXPECT_TRUE (refused.statusWithLearn ({}).startsWith ("The finished setup guide could not be recorded ("))
+        << refused.reason;
     EXPECT_EQ (bytesOf (blocked), juce::String ("not a folder"));
 }
 
@@ -55,9 +53,10 @@ TEST (SetupFile, FullDiskKeepsTheOldMarker)
     ASSERT_TRUE (marker.replaceWithText ("{\"guideVersion\":0}"));
     ASSERT_TRUE (disk.fillLeaving (0));
     const auto refused = setupGuide::writeFinished (marker);
-    EXPECT_EQ (refused.getErrorMessage(),
-               "Could not record the finished setup guide in " + marker.getFullPathName()
-                   + ": No space left on device. The guide opens again at the next start.");
+    EXPECT_EQ (refused.reason, "No space left on device");
+    EXPECT_EQ (refused.statusWithLearn ("Listening. Play low, middle and high notes."),
+               "Listening. Play low, middle and high notes. The finished setup guide could not be "
+               "recorded (No space left on device), so it opens again at the next start.");
     EXPECT_EQ (bytesOf (marker), juce::String ("{\"guideVersion\":0}"));
     EXPECT_EQ (testDisk::namesIn (marker.getParentDirectory()), juce::StringArray{ "setup.json" });
 }

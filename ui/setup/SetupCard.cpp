@@ -60,13 +60,13 @@ void FretprintEditor::SetupCard::initialise (FretprintProcessor& p)
 void FretprintEditor::SetupCard::finish()
 {
     // A marker that cannot be written only means the guide opens again at the next start; the
-    // status line says why.
+    // status line says why after the learn's instruction, which the user needs now.
     const auto recorded = setupGuide::writeFinished (marker);
     setVisible (false);
     if (onStartLearn)
         onStartLearn();
     if (recorded.failed() && processor != nullptr)
-        processor->setStatus (recorded.getErrorMessage());
+        processor->setStatus (recorded.statusWithLearn (processor->status()));
 }
 
 void FretprintEditor::SetupCard::refresh()

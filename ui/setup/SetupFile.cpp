@@ -41,18 +41,26 @@ int readGuideVersion (const juce::File& file)
     return guideVersionOf (parsed);
 }
 
-juce::Result writeFinished (const juce::File& file)
+juce::String FinishRecord::statusWithLearn (const juce::String& instruction) const
 {
-    const auto failure = [&file] (const juce::String& reason)
-    {
-        return juce::Result::fail ("Could not record the finished setup guide in " + file.getFullPathName()
-                                   + ": " + reason + ". The guide opens again at the next start.");
-    };
+    if (!failed())
+        return instruction;
+    const auto note = "The finished setup guide could not be recorded (" + reason
+                      + "), so it opens again at the next start.";
+    return instruction.isEmpty() ? note : instruction + " " + note;
+}
+
+FinishRecord writeFinished (const juce::File& file)
+{
+    FinishRecord record;
     if (const auto folder = file.getParentDirectory().createDirectory(); folder.failed())
-        return failure (folder.getErrorMessage());
-    static const char marker[] = "{\"guideVersion\":1}";
-    const auto written = strumvalePlatform::writeFileChecked (file, marker, sizeof (marker) - 1);
-    return written.succeeded() ? juce::Result::ok() : failure (written.reason);
+        record.reason = folder.getErrorMessage();
+    else
+    {
+        static const char marker[] = "{\"guideVersion\":1}";
+        record.reason = strumvalePlatform::writeFileChecked (file, marker, sizeof (marker) - 1).reason;
+    }
+    return record;
 }
 
 } // namespace setupGuide

@@ -18,11 +18,22 @@ int readGuideVersion (const juce::File& file);
 // is missing or not a finite number; a number beyond int's range is held at its end.
 int guideVersionOf (const juce::var& document);
 
+// Whether a finished guide was recorded, and if not, why.
+struct FinishRecord
+{
+    juce::String reason; // empty once the marker is written
+
+    bool failed() const noexcept { return reason.isNotEmpty(); }
+    // The status line once the guide has started a learn: the learn's `instruction` first (the
+    // user acts on it now), then why the guide opens again, without the path so both fit.
+    juce::String statusWithLearn (const juce::String& instruction) const;
+};
+
 // Records a finished guide: creates the folder (with its parents), then writes exactly
 // {"guideVersion":1} through the checked writer, replacing `file` only when all of it was
 // written. On failure the old file is as it was, the guide opens again at the next start, and
-// the result's sentence names the file and the reason.
-juce::Result writeFinished (const juce::File& file);
+// the record says why.
+FinishRecord writeFinished (const juce::File& file);
 
 } // namespace setupGuide
 
