@@ -43,12 +43,6 @@ juce::StandalonePluginHolder& holderOf (StrumvaleMacWindow& window)
 {
     return *window.getPluginHolder();
 }
-
-// The sentences a start-up check left for the user, as one.
-juce::String joined (const juce::String& a, const juce::String& b)
-{
-    return a.isEmpty() ? b : b.isEmpty() ? a : a + " " + b;
-}
 } // namespace
 
 //==================================================================================================
@@ -133,8 +127,10 @@ void StrumvaleMacApp::initialise (const juce::String& commandLine)
         headlessHolder = std::make_unique<juce::StandalonePluginHolder> (
             file, false, juce::String(), nullptr, juce::Array<juce::StandalonePluginHolder::PluginInOuts>(),
             false);
-        tellUser (dynamic_cast<FretprintProcessor*> (headlessHolder->processor.get()),
-                  joined (settingsCheck.notice, stateCheck));
+        auto* hosted = dynamic_cast<FretprintProcessor*> (headlessHolder->processor.get());
+        tellUser (hosted,
+                  strumvalePlatform::joined (strumvalePlatform::joined (settingsCheck.notice, stateCheck),
+                                             favouritesNotice (hosted)));
         return;
     }
 
@@ -176,7 +172,10 @@ void StrumvaleMacApp::initialise (const juce::String& commandLine)
 
     auto& holder = holderOf (*window);
     bindProcessor (muted);
-    tellUser (processor, joined (settingsCheck.notice, stateNotice));
+    if (!verify)
+        tellUser (processor,
+                  strumvalePlatform::joined (strumvalePlatform::joined (settingsCheck.notice, stateNotice),
+                                             favouritesNotice (processor)));
     if (processor != nullptr)
         holder.getMuteInputValue().addListener (this);
 
@@ -208,7 +207,7 @@ void StrumvaleMacApp::initialise (const juce::String& commandLine)
         selfCheckCall.callAfter (selfCheckDelayMs, [this] { runSelfCheck(); });
 }
 
-juce::String StrumvaleMacApp::checkSettingsValues (juce::PropertiesFile*& settings)
+strumvalePlatform::UserNotice StrumvaleMacApp::checkSettingsValues (juce::PropertiesFile*& settings)
 {
     if (settings == nullptr)
         return {};
@@ -228,15 +227,25 @@ juce::String StrumvaleMacApp::checkSettingsValues (juce::PropertiesFile*& settin
     return check.notice;
 }
 
-void StrumvaleMacApp::tellUser (FretprintProcessor* hosted, const juce::String& notice)
+strumvalePlatform::UserNotice StrumvaleMacApp::favouritesNotice (FretprintProcessor* hosted)
 {
+    if (hosted == nullptr || hosted->favorites.lastError.isEmpty())
+        return {};
+    const auto& sentence = hosted->favorites.lastError;
+    return { sentence,
+             sentence + " The favorites file is \"" + hosted->favorites.file.getFullPathName() + "\"." };
+}
+
+void StrumvaleMacApp::tellUser (FretprintProcessor* hosted, const strumvalePlatform::UserNotice& notice)
+{
+    toldAtStart = notice;
     if (notice.isEmpty())
         return;
     // Said once, where the user looks: the editor's status line; and for whoever started the
     // program from a terminal or reads its log.
     if (hosted != nullptr)
-        hosted->setStatus (notice);
-    std::cerr << "Strumvale: " << notice << "\n" << std::flush;
+        hosted->setStatus (notice.line);
+    std::cerr << "Strumvale: " << notice.detail << "\n" << std::flush;
 }
 
 void StrumvaleMacApp::saveForDisplayLoss()

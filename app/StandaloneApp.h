@@ -8,6 +8,7 @@
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 
 #include "platform/SettingsFileWriter.h"
+#include "platform/UserNotice.h"
 
 #include <functional>
 #include <memory>
@@ -73,6 +74,8 @@ public:
     FretprintProcessor* hostedProcessor() const noexcept { return processor; }
     StrumvaleMacWindow* mainWindow() const noexcept { return window.get(); }
     juce::ApplicationProperties& settings() noexcept { return properties; }
+    // What the start-up checks told the user (the status line and standard error), if anything.
+    const strumvalePlatform::UserNotice& startupNotice() const noexcept { return toldAtStart; }
 
     // The self-check's verdict on the current window (true = pass).
     bool windowPassesSelfCheck() const;
@@ -117,11 +120,15 @@ private:
     };
 
     // The checks of the settings' values before the wrapper reads them: numbers it would
-    // misread are dropped (SettingsNumbers.h), then the stored state (StoredStateCheck.h). The
-    // sentence for the user, or an empty one; clears `settings` when they are not to be used.
-    static juce::String checkSettingsValues (juce::PropertiesFile*& settings);
-    // A start-up notice, said once: in the processor's status line and on standard error.
-    static void tellUser (FretprintProcessor* hosted, const juce::String& notice);
+    // misread are dropped (SettingsNumbers.h), then the stored state (StoredStateCheck.h). What
+    // to tell the user, or nothing; clears `settings` when they are not to be used.
+    static strumvalePlatform::UserNotice checkSettingsValues (juce::PropertiesFile*& settings);
+    // A favourites file the processor could not read at its start (the library then shows no
+    // stars; the file is left as it is), or nothing.
+    static strumvalePlatform::UserNotice favouritesNotice (FretprintProcessor* hosted);
+    // The start-up notices, said once: the short line in the processor's status line, the whole
+    // account on standard error.
+    void tellUser (FretprintProcessor* hosted, const strumvalePlatform::UserNotice& notice);
     // What can be saved once the display connection is lost, without touching the display.
     void saveForDisplayLoss();
 
@@ -139,6 +146,7 @@ private:
 
     FretprintProcessor* processor = nullptr;
     bool persistMute = false;
+    strumvalePlatform::UserNotice toldAtStart;
     juce::ApplicationProperties properties;
     // Saves the open settings file through the checked writer (the framework's own save is off).
     // Declared here so that it goes after the window and the headless holder, whose last settings

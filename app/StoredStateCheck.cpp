@@ -29,8 +29,7 @@ StoredStateCheck setAsideUnrestorableState (juce::PropertiesFile& settings)
     auto problem = problemWithStoredState (settings.getValue (storedStateKey));
     if (problem.isEmpty())
         return check;
-    problem = problem.substring (0, 1).toLowerCase()
-              + problem.substring (1).upToLastOccurrenceOf (".", false, false);
+    problem = strumvalePlatform::asClause (problem);
 
     // The copy is of the file itself, byte for byte, so everything in it can be recovered.
     const auto file = settings.getFile();
@@ -50,16 +49,21 @@ StoredStateCheck setAsideUnrestorableState (juce::PropertiesFile& settings)
         // from their fallback set, when one is set.
         settings.setValue (storedStateKey, juce::String());
         check.keptAs = aside;
-        check.notice = "The saved state could not be restored (" + problem
-                       + "), so Strumvale started with its default sound; it was kept in \""
-                       + aside.getFullPathName() + "\".";
+        check.notice.line = "The saved sound could not be used, so the default sound is playing (a copy "
+                            "was kept beside the settings).";
+        check.notice.detail = "The saved state could not be used (" + problem
+                              + "), so Strumvale started with its default sound; it was kept in \""
+                              + aside.getFullPathName() + "\".";
     }
     else
     {
         check.usable = false;
-        check.notice =
-            "The saved state could not be restored (" + problem + ") nor kept aside (" + written.reason
-            + "), so Strumvale started with its default sound and will not save settings this time.";
+        check.notice.line = "The saved sound could not be used, so the default sound is playing "
+                            "(settings not saved this time).";
+        check.notice.detail = "The saved state could not be used (" + problem + ") nor kept aside ("
+                              + written.reason
+                              + "), so Strumvale started with its default sound and will not save "
+                                "settings this time.";
     }
     return check;
 }

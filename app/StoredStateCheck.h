@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/UserNotice.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 
 // The processor's state as the settings file holds it ("filterState"), checked before the
@@ -17,9 +19,9 @@ juce::String problemWithStoredState (const juce::String& value);
 
 struct StoredStateCheck
 {
-    bool usable = true;  // the settings may be used (and later saved) this run
-    juce::String notice; // one sentence for the status line, empty when nothing was wrong
-    juce::File keptAs;   // the copy of the settings file that holds the refused state, or none
+    bool usable = true;                   // the settings may be used (and later saved) this run
+    strumvalePlatform::UserNotice notice; // what to tell the user, empty when nothing was wrong
+    juce::File keptAs; // the copy of the settings file that holds the refused state, or none
 };
 
 // When `settings` holds a state that cannot be restored: copies the settings file as it is on

@@ -102,7 +102,7 @@ SettingsFileCheck setAsideUnreadableSettingsFile (const juce::File& file)
     };
     if (file == juce::File() || ::lstat (file.getFullPathName().toRawUTF8(), &info) != 0)
         return check;
-    const auto problem = problemWith (file);
+    const auto problem = asClause (problemWith (file));
     if (problem.isEmpty())
         return check;
 
@@ -110,17 +110,22 @@ SettingsFileCheck setAsideUnreadableSettingsFile (const juce::File& file)
     if (::rename (file.getFullPathName().toRawUTF8(), aside.getFullPathName().toRawUTF8()) == 0)
     {
         check.movedTo = aside;
-        check.notice = "The settings file could not be read, so Strumvale started with default settings; "
-                       "the old file was kept as \""
-                       + aside.getFullPathName() + "\".";
+        check.notice.line = "The settings file could not be read, so default settings and the default "
+                            "sound are in use (a copy was kept).";
+        check.notice.detail = "The settings file could not be read (" + problem
+                              + "), so Strumvale started with default settings and its default sound; "
+                                "the old file was kept as \""
+                              + aside.getFullPathName() + "\".";
     }
     else
     {
         check.usable = false;
-        check.notice =
-            "The settings file \"" + file.getFullPathName()
-            + "\" could not be read or moved aside, so Strumvale started with default settings and "
-              "will not save them this time.";
+        check.notice.line = "The settings file could not be read, so default settings and the default "
+                            "sound are in use (not saved this time).";
+        check.notice.detail = "The settings file \"" + file.getFullPathName() + "\" could not be read ("
+                              + problem
+                              + ") or moved aside, so Strumvale started with default settings and its "
+                                "default sound and will not save them this time.";
     }
     return check;
 }

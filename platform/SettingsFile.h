@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/UserNotice.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <memory>
@@ -18,9 +20,9 @@ constexpr int maxSettingsFileDepth = 32;
 // What the check found and did.
 struct SettingsFileCheck
 {
-    bool usable = true;  // the framework may load (and later save) the file
-    juce::String notice; // one sentence for the user, empty when the file was fine or absent
-    juce::File movedTo;  // where an unreadable file was set aside, or none
+    bool usable = true; // the framework may load (and later save) the file
+    UserNotice notice;  // what to tell the user, empty when the file was fine or absent
+    juce::File movedTo; // where an unreadable file was set aside, or none
 };
 
 // The name beside `file` under which a copy of it that cannot be used is kept: "<name>.bad", or

@@ -11,7 +11,10 @@ juce::String name (const juce::String& text)
 
 juce::String status (const juce::String& text)
 {
-    if (text.containsIgnoreCase ("restored"))
+    // The processor's own restore sentences ("... restored. ..."); a sentence saying that
+    // something could not be restored or used is shown as it is, never as ready.
+    if (text.containsIgnoreCase ("restored") && !text.containsIgnoreCase ("could not")
+        && !text.containsIgnoreCase ("cannot"))
         return "Ready to play.";
     if (text.containsIgnoreCase ("cached performance"))
         return "EQ Match applied.";

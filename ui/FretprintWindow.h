@@ -48,6 +48,7 @@ public:
     // The last scale chosen by fitting (not by the user's dragging).
     float fittedScale() const noexcept { return scale; }
     const FretprintEditor& content() const noexcept { return editor; }
+    FretprintEditor& content() noexcept { return editor; }
 
 private:
     void timerCallback() override;

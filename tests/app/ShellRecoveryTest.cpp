@@ -65,8 +65,9 @@ TEST_F (ShellTest, DamagedStoredStateIsKeptAsideAndDefaultsStart)
         start();
         auto* p = app->hostedProcessor();
         ASSERT_NE (p, nullptr);
-        EXPECT_TRUE (p->status().startsWith ("The saved state could not be restored")) << p->status();
-        EXPECT_TRUE (p->status().contains (aside.getFullPathName())) << p->status();
+        EXPECT_TRUE (p->status().startsWith ("The saved sound could not be used")) << p->status();
+        EXPECT_TRUE (app->startupNotice().detail.contains (aside.getFullPathName()))
+            << app->startupNotice().detail;
         EXPECT_EQ (p->currentTone.load(), toneLibrary::firstListedTone());
         EXPECT_FALSE (p->inputMuted.load()); // the rest of the settings still apply
         juce::MemoryBlock kept;
@@ -81,7 +82,8 @@ TEST_F (ShellTest, DamagedStoredStateIsKeptAsideAndDefaultsStart)
         EXPECT_TRUE (aside.loadFileAsData (keptAfter) && keptAfter == original); // never touched again
 
         start(); // the good state saved at the quit restores without a word
-        EXPECT_FALSE (app->hostedProcessor()->status().contains ("could not be restored"));
+        EXPECT_FALSE (app->hostedProcessor()->status().contains ("could not be used"));
+        EXPECT_TRUE (app->startupNotice().isEmpty());
         app->shutdown();
         app.reset();
     }
@@ -97,7 +99,7 @@ TEST_F (ShellTest, DamagedStoredStateNeverOverwritesAnEarlierCopy)
     const auto second = settingsFile().getSiblingFile ("Strumvale Release.settings(2).bad");
     EXPECT_EQ (earlier.loadFileAsString(), "earlier");
     EXPECT_TRUE (second.loadFileAsString().contains ("-1.A"));
-    EXPECT_TRUE (app->hostedProcessor()->status().contains (second.getFullPathName()));
+    EXPECT_TRUE (app->startupNotice().detail.contains (second.getFullPathName()));
 }
 
 // SIGTERM, SIGINT and SIGHUP take the window's quit path: the state is saved, the quit is
@@ -181,8 +183,9 @@ TEST_F (ShellTest, DamagedStoredStateOnAFullDiskIsLeftAsItWas)
     start();
     auto* p = app->hostedProcessor();
     ASSERT_NE (p, nullptr);
-    EXPECT_TRUE (p->status().contains ("nor kept aside (No space left on device)")) << p->status();
-    EXPECT_TRUE (p->status().contains ("will not save settings this time")) << p->status();
+    EXPECT_TRUE (app->startupNotice().detail.contains ("nor kept aside (No space left on device)"))
+        << app->startupNotice().detail;
+    EXPECT_TRUE (p->status().contains ("settings not saved this time")) << p->status();
     EXPECT_EQ (p->currentTone.load(), toneLibrary::firstListedTone());
     EXPECT_TRUE (p->inputMuted.load()); // no settings used: the safe mute
     p->audioSetupActions.setInputMuted (false);

@@ -596,7 +596,8 @@ TEST_F (ShellTest, StartsWithDefaultsWhenTheSettingsFileIsDamaged)
         ASSERT_NE (app->hostedProcessor(), nullptr);
         EXPECT_TRUE (app->hostedProcessor()->status().contains ("could not be read"))
             << app->hostedProcessor()->status();
-        EXPECT_TRUE (app->hostedProcessor()->status().contains (aside.getFullPathName()));
+        EXPECT_TRUE (app->startupNotice().detail.contains (aside.getFullPathName()))
+            << app->startupNotice().detail;
         juce::MemoryBlock kept;
         ASSERT_TRUE (aside.loadFileAsData (kept));
         EXPECT_TRUE (kept == c.bytes);
@@ -633,7 +634,7 @@ TEST_F (ShellTest, SetsAsideWhatIsInTheWayWithoutOverwritingAnEarlierOne)
     };
     ASSERT_EQ (::stat (second.getFullPathName().toRawUTF8(), &info), 0) << app->hostedProcessor()->status();
     EXPECT_TRUE (S_ISFIFO (info.st_mode));
-    EXPECT_TRUE (app->hostedProcessor()->status().contains (second.getFullPathName()));
+    EXPECT_TRUE (app->startupNotice().detail.contains (second.getFullPathName()));
     app->shutdown();
     app.reset();
 }

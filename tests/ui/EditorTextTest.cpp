@@ -12,6 +12,10 @@ TEST (EditorText, StatusMapping)
     } cases[] = {
         { "Settings restored from your last session.", "Ready to play." },
         { "Session RESTORED.", "Ready to play." },
+        // A failure to restore is never shown as ready.
+        { "The saved state could not be restored (cut short), so the default sound is playing.",
+          "The saved state could not be restored (cut short), so the default sound is playing." },
+        { "Presets cannot be restored.", "Presets cannot be restored." },
         { "Applying your cached performance to this tone...", "EQ Match applied." },
         { "Matched. Your guitar now follows the reference.", "EQ Match applied." },
         { "Not Matched. Try again.", "Not Matched. Try again." },

@@ -231,8 +231,8 @@ TEST (SongKeys, EveryLibrarySongHasAKey)
 
 #include "ui/library/SongParts.h"
 
-// The "Song part" box lists the current song's tones, refills only when the tone changes and always
-// shows the tone that plays.
+// The "Song part" box lists the current song's tones and refills only when the tone changes; a
+// pick not yet delivered stays on show until its handler loads it or sets the box back.
 TEST (SongParts, FollowsTheCurrentTone)
 {
     const int song = libraryTest::songWithTones (3);
@@ -251,9 +251,13 @@ TEST (SongParts, FollowsTheCurrentTone)
     EXPECT_EQ (songParts::toneForItem (box.getSelectedId()), group[2]);
     EXPECT_EQ (songParts::toneForItem (0), -1);
 
-    // Another part picked but not loaded: the same tone is not refilled, yet shown again.
+    // Another part picked but not yet loaded: the same tone neither refills nor undoes the pick.
     box.setSelectedId (group[0] + 1, juce::dontSendNotification);
     EXPECT_FALSE (songParts::fill (box, songs(), group[2], shown));
     EXPECT_EQ (box.getNumItems(), static_cast<int> (group.size()));
+    EXPECT_EQ (box.getSelectedId(), group[0] + 1);
+    // Refused, or not loaded: the box names the part that plays.
+    songParts::showPlaying (box, group[2]);
     EXPECT_EQ (box.getSelectedId(), group[2] + 1);
+    EXPECT_EQ (box.getText(), FretprintProcessor::displayToneName (group[2]));
 }
