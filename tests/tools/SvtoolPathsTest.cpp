@@ -1,5 +1,6 @@
 // How svtool names the files it cannot use: every input it cannot read by the whole path it was
-// given.
+// given, and an output folder it cannot write before it spends any time on the output.
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TestSignals.h"
 #include "tests/tools/SvtoolTestSupport.h"
 
@@ -57,4 +58,37 @@ TEST (SvtoolPaths, UnreadableInputsAreNamedByTheirWholePath)
         }
     }
     EXPECT_FALSE (juce::File (out).exists());
+}
+
+// levels checks that its folder takes new files before it measures the catalogue (about a minute
+// of work): a folder that does not take them fails at once with the one line "Cannot write
+// FOLDER: REASON." and holds what it held before. The measuring writes nothing until it has ended,
+// and then names the level files it cannot write, so a message naming the folder itself, with
+// nothing before it, is the check's.
+TEST (SvtoolPaths, LevelsRefusesAFolderItCannotWriteBeforeMeasuring)
+{
+    const auto expectRefused = [] (const juce::File& folder, const juce::String& reason)
+    {
+        const auto path = folder.getFullPathName();
+        const auto before = testDisk::namesIn (folder);
+        const auto run = svtoolTest::svtool ({ "levels", path });
+        svtoolTest::expectOneLineFailure (run, "Cannot write " + path + ": " + reason, path);
+        EXPECT_TRUE (run.err.trimEnd().endsWith (".")) << run.err;
+        EXPECT_FALSE (run.err.contains (".json")) << run.err;
+        EXPECT_EQ (testDisk::namesIn (folder), before) << path;
+    };
+
+    // The kernel's own folder takes no file from anyone; its reason depends on how it is mounted.
+    expectRefused (juce::File ("/sys"), "");
+
+    testDisk::SmallDisk readOnly ({}, "64k", testDisk::Access::readOnly);
+    if (!readOnly.mounted())
+        GTEST_SKIP() << readOnly.whyNot().toStdString();
+    expectRefused (readOnly.root(), "Read-only file system.");
+
+    // A full disk: the check's file can be made but not written, and the writer takes it away.
+    testDisk::SmallDisk full;
+    ASSERT_TRUE (full.mounted()) << full.whyNot();
+    ASSERT_TRUE (full.fillLeaving (0));
+    expectRefused (full.root(), "No space left on device.");
 }
