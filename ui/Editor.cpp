@@ -537,14 +537,6 @@ void FretprintEditor::buildCards()
     looperCard->setComponentID ("looperCard");
     looperCard->title = "LOOPER";
     looperCard->processor = &processor;
-    for (auto* b : { &looperCard->recordButton, &looperCard->playButton, &looperCard->stopButton,
-                     &looperCard->clearButton })
-    {
-        b->setLookAndFeel (cardButtonLook.get());
-        b->setColour (juce::TextButton::buttonOnColourId, palette::accent);
-        b->setColour (juce::TextButton::textColourOnId, juce::Colour (0xffffffff));
-        b->setVisible (true);
-    }
     looperCard->refresh();
     effectsCard = std::make_unique<EffectsCard>();
     effectsCard->setComponentID ("effectsCard");

@@ -70,16 +70,15 @@ Profile Profile::fromJsonText (const juce::String& text)
     return error.isEmpty() ? fromJson (parsed) : Profile{};
 }
 
-Profile Profile::fromJsonFile (const juce::File& file, juce::String& error)
+Profile Profile::fromJsonFile (const juce::File& file, juce::String& error, const juce::String& shownAs)
 {
-    const auto parsed = readBoundedJsonFile (file, error, maxFileBytes);
+    const auto parsed = readBoundedJsonFile (file, error, maxFileBytes, defaultMaxJsonDepth, shownAs);
     if (error.isNotEmpty())
         return {};
     auto profile = fromJson (parsed);
     if (!profile.valid)
-        error =
-            "The file \"" + file.getFileName()
-            + "\" is not a valid profile: it needs a name and three spectra of 128 numbers within 180 dB.";
+        error = "The file " + quotedFileName (file, shownAs)
+                + " is not a valid profile: it needs a name and three spectra of 128 numbers within 180 dB.";
     return profile;
 }
 

@@ -38,8 +38,9 @@ struct Profile
 
     // Reads a profile file through the bounded reader (a regular file of at most maxFileBytes,
     // parsed as fromJsonText does). On failure the profile is invalid and `error` holds one
-    // sentence naming the file.
-    static Profile fromJsonFile (const juce::File& file, juce::String& error);
+    // sentence naming the file: as `shownAs` when that is given, else by its file name.
+    static Profile fromJsonFile (const juce::File& file, juce::String& error,
+                                 const juce::String& shownAs = {});
 
     // The profile file format: "name", "frequencies_hz" (the band centres), "channel_profiles"
     // with the three "relative_spectrum_db" arrays, and "analysis" notes (FFT size, hop and the

@@ -11,13 +11,10 @@
 
 namespace fpAudio
 {
-namespace
+juce::String quotedFileName (const juce::File& file, const juce::String& shownAs)
 {
-juce::String quoted (const juce::File& file)
-{
-    return "\"" + file.getFileName() + "\"";
+    return "\"" + (shownAs.isNotEmpty() ? shownAs : file.getFileName()) + "\"";
 }
-} // namespace
 
 RegularFileReader::RegularFileReader (const juce::File& file)
 {
@@ -78,7 +75,7 @@ bool RegularFileReader::readAt (juce::int64 offset, void* into, std::size_t coun
 }
 
 bool readBoundedFile (const juce::File& file, std::size_t maxBytes, juce::MemoryBlock& data,
-                      juce::String& error)
+                      juce::String& error, const juce::String& shownAs)
 {
     data.reset();
     error = {};
@@ -92,7 +89,7 @@ bool readBoundedFile (const juce::File& file, std::size_t maxBytes, juce::Memory
     RegularFileReader in (file);
     if (in.opened() != RegularFileReader::Opened::yes)
     {
-        error = "The file " + quoted (file)
+        error = "The file " + quotedFileName (file, shownAs)
                 + (in.opened() == RegularFileReader::Opened::missing   ? " does not exist."
                    : in.opened() == RegularFileReader::Opened::refused ? " cannot be opened."
                                                                        : " is not a regular file.");
@@ -100,8 +97,8 @@ bool readBoundedFile (const juce::File& file, std::size_t maxBytes, juce::Memory
     }
     const auto tooLarge = [&]
     {
-        error = "The file " + quoted (file) + " is larger than " + juce::String ((juce::int64) maxBytes)
-                + " bytes.";
+        error = "The file " + quotedFileName (file, shownAs) + " is larger than "
+                + juce::String ((juce::int64) maxBytes) + " bytes.";
         return false;
     };
     if (static_cast<unsigned long long> (in.statedSize()) > maxBytes)
@@ -114,7 +111,7 @@ bool readBoundedFile (const juce::File& file, std::size_t maxBytes, juce::Memory
         const auto got = in.read (buffer, sizeof (buffer));
         if (got < 0)
         {
-            error = "The file " + quoted (file) + " cannot be read.";
+            error = "The file " + quotedFileName (file, shownAs) + " cannot be read.";
             return false;
         }
         if (got == 0)
@@ -128,22 +125,22 @@ bool readBoundedFile (const juce::File& file, std::size_t maxBytes, juce::Memory
 }
 
 bool readBoundedTextFile (const juce::File& file, std::size_t maxBytes, juce::String& text,
-                          juce::String& error)
+                          juce::String& error, const juce::String& shownAs)
 {
     text = {};
     juce::MemoryBlock bytes;
-    if (!readBoundedFile (file, maxBytes, bytes, error))
+    if (!readBoundedFile (file, maxBytes, bytes, error, shownAs))
         return false;
     const auto* start = static_cast<const char*> (bytes.getData());
     if (!isWellFormedUtf8 (start, bytes.getSize()))
     {
-        error = "The file " + quoted (file) + " is not UTF-8 text.";
+        error = "The file " + quotedFileName (file, shownAs) + " is not UTF-8 text.";
         return false;
     }
     // A NUL would cut the text short silently; such a file is not one of ours.
     if (bytes.getSize() > 0 && std::memchr (start, 0, bytes.getSize()) != nullptr)
     {
-        error = "The file " + quoted (file) + " is not UTF-8 text.";
+        error = "The file " + quotedFileName (file, shownAs) + " is not UTF-8 text.";
         return false;
     }
     text = juce::String::fromUTF8 (start, (int) bytes.getSize());
@@ -151,15 +148,15 @@ bool readBoundedTextFile (const juce::File& file, std::size_t maxBytes, juce::St
 }
 
 juce::var readBoundedJsonFile (const juce::File& file, juce::String& error, std::size_t maxBytes,
-                               int maxDepth)
+                               int maxDepth, const juce::String& shownAs)
 {
     juce::String text;
-    if (!readBoundedTextFile (file, maxBytes, text, error))
+    if (!readBoundedTextFile (file, maxBytes, text, error, shownAs))
         return {};
     auto parsed = parseBoundedJson (text, error, maxBytes, maxDepth);
     if (error.isNotEmpty())
-        error = "The file " + quoted (file) + " cannot be used: " + error.substring (0, 1).toLowerCase()
-                + error.substring (1);
+        error = "The file " + quotedFileName (file, shownAs)
+                + " cannot be used: " + error.substring (0, 1).toLowerCase() + error.substring (1);
     return parsed;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/JsonText.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstddef>
@@ -47,22 +49,26 @@ private:
     juce::int64 size = 0;
 };
 
+// How the readers below name a file in their messages: in quotes, as `shownAs` when that is
+// given (the path as a user typed it, say), else by its file name.
+juce::String quotedFileName (const juce::File& file, const juce::String& shownAs = {});
+
 // Reads a whole file that a user or another program may have written, without trusting what the
 // file system says about it. The file is opened through RegularFileReader (so anything but a
 // regular file is refused before a byte is read); at most maxBytes + 1 bytes are read, so a file
 // that grows or lies about its size is still refused once it passes the cap. On failure `data`
-// is left empty and `error` holds one sentence that names the file. Any thread.
+// is left empty and `error` holds one sentence that names the file (quotedFileName). Any thread.
 bool readBoundedFile (const juce::File& file, std::size_t maxBytes, juce::MemoryBlock& data,
-                      juce::String& error);
+                      juce::String& error, const juce::String& shownAs = {});
 
 // readBoundedFile, then the bytes as UTF-8 text (text that is not well-formed UTF-8, overlong
 // forms included, or that holds a NUL is refused).
 bool readBoundedTextFile (const juce::File& file, std::size_t maxBytes, juce::String& text,
-                          juce::String& error);
+                          juce::String& error, const juce::String& shownAs = {});
 
 // readBoundedTextFile, then parseBoundedJson with the same byte cap and the given depth. Returns
 // the parsed value, or a void var with `error` set.
 juce::var readBoundedJsonFile (const juce::File& file, juce::String& error, std::size_t maxBytes = 4u << 20,
-                               int maxDepth = 64);
+                               int maxDepth = defaultMaxJsonDepth, const juce::String& shownAs = {});
 
 } // namespace fpAudio

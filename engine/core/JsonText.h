@@ -16,8 +16,12 @@ namespace fpAudio
 // exponent of more than 4 digits) or a number that is not finite, or has anything but white space
 // after the value. Returns the parsed value, or a void var with `error` set to a one-sentence
 // reason (with the line and column where the text goes wrong). Any thread.
+// Deepest nesting of arrays and objects a file the system reads may have unless its reader says
+// otherwise.
+constexpr int defaultMaxJsonDepth = 64;
+
 juce::var parseBoundedJson (const juce::String& text, juce::String& error, std::size_t maxBytes = 4u << 20,
-                            int maxDepth = 64);
+                            int maxDepth = defaultMaxJsonDepth);
 
 // A number as the system's JSON files write it: fixed point with 15 decimal places ("null" for a
 // value that is not finite, which no reader accepts as a number).

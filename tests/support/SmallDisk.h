@@ -10,20 +10,29 @@
 
 // A small tmpfs (64 KiB unless told otherwise) mounted for the object's life on a fresh folder,
 // or on the folder given (made if missing, removed afterwards), to see what the program's writers
-// do when the disk is full. Mounting needs root (or CAP_SYS_ADMIN); without it `mounted()` is
-// false and `whyNot()` says why, and the test skips.
+// do when the disk is full, or, mounted read-only, when a folder takes no new file even from
+// root. Mounting needs root (or CAP_SYS_ADMIN); without it `mounted()` is false and `whyNot()`
+// says why, and the test skips.
 namespace testDisk
 {
+enum class Access
+{
+    readWrite,
+    readOnly
+};
+
 class SmallDisk
 {
 public:
-    explicit SmallDisk (const juce::File& at = {}, const char* size = "64k")
+    explicit SmallDisk (const juce::File& at = {}, const char* size = "64k",
+                        Access access = Access::readWrite)
         : point (at == juce::File() ? folder.getFile() : at)
         , mountPoint (point.getFullPathName())
     {
         point.createDirectory();
         const auto options = juce::String ("size=") + size + ",mode=0755";
-        if (::mount ("tmpfs", path(), "tmpfs", MS_NOSUID | MS_NODEV, options.toRawUTF8()) == 0)
+        const unsigned long flags = MS_NOSUID | MS_NODEV | (access == Access::readOnly ? MS_RDONLY : 0);
+        if (::mount ("tmpfs", path(), "tmpfs", flags, options.toRawUTF8()) == 0)
             isMounted = true;
         else
             reason = "mounting a " + juce::String (size) + " tmpfs is not permitted here ("

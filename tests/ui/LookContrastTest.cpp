@@ -1,13 +1,16 @@
 // Every text colour of the editor's looks against the colour it is drawn on reaches 4.5:1 (3:1
 // for text of 18 points and more), by the relative-luminance contrast ratio of sRGB colours. The
-// colours come from the colour tables the looks are built from and, for the effects pedals, from
-// the pedal pictures themselves under each caption and value.
+// colours come from the colour tables the looks are built from, for the effects pedals from the
+// pedal pictures themselves under each caption and value, and for the cards' buttons from
+// pictures of the cards as they paint themselves.
 #include "processor/Processor.h"
+#include "tests/ui/LibraryTestKit.h"
 #include "ui/ControlSettings.h"
 #include "ui/EditorLooks.h"
 #include "ui/Palette.h"
 #include "ui/SpacePedalLooks.h"
 #include "ui/cards/EffectsCard.h"
+#include "ui/cards/LooperCard.h"
 #include "ui/cards/ResourceImage.h"
 #include "ui/cards/SpacePedalBody.h"
 #include "ui/eq/OutputEQView.h"
@@ -73,6 +76,67 @@ juce::Colour lookColour (int id)
 juce::Colour pickerColour (int id)
 {
     return colourIn (controlSettings::songPickerColours(), id);
+}
+
+// What a button shows in a state, measured on a picture of its place in `parent` painted with
+// everything in it: the fill is the colour of most of its inside (kept off the outline and the
+// rounded corners), the text the inside's pixel that stands out from the fill the most. A glyph's
+// edge pixels lie between the two colours, so the measure can only come out under the real one.
+struct Shown
+{
+    juce::Colour text, fill;
+};
+
+Shown shownIn (juce::Component& parent, juce::Button& button, juce::Button::ButtonState state)
+{
+    button.setState (state);
+    const auto image = parent.createComponentSnapshot (button.getBounds(), true, 1.0f);
+    button.setState (juce::Button::buttonNormal);
+
+    const auto inside = image.getBounds().reduced (4);
+    std::map<juce::uint32, int> counts;
+    for (int y = inside.getY(); y < inside.getBottom(); ++y)
+        for (int x = inside.getX(); x < inside.getRight(); ++x)
+            ++counts[image.getPixelAt (x, y).getARGB()];
+    Shown shown;
+    int most = 0;
+    for (const auto& [argb, count] : counts)
+        if (count > most)
+        {
+            most = count;
+            shown.fill = juce::Colour (argb);
+        }
+    shown.text = shown.fill;
+    for (const auto& [argb, count] : counts)
+        if (contrast (juce::Colour (argb), shown.fill) > contrast (shown.text, shown.fill))
+            shown.text = juce::Colour (argb);
+    return shown;
+}
+
+// Every enabled button of `buttons`, as it is drawn at rest, under the pointer and pressed, shows
+// its text at 4.5:1 or better on its fill (the buttons' text is under 18 points). A disabled
+// button is not checked: an inactive control has no contrast to keep.
+void expectButtonsRead (juce::Component& parent, std::initializer_list<juce::TextButton*> buttons,
+                        const juce::String& where)
+{
+    const std::pair<juce::Button::ButtonState, const char*> states[] = {
+        { juce::Button::buttonNormal, "at rest" },
+        { juce::Button::buttonOver, "under the pointer" },
+        { juce::Button::buttonDown, "pressed" },
+    };
+    for (auto* button : buttons)
+    {
+        if (!button->isEnabled())
+            continue;
+        for (const auto& [state, name] : states)
+        {
+            const auto shown = shownIn (parent, *button, state);
+            EXPECT_GE (contrast (shown.text, shown.fill), 4.5)
+                << where << ", \"" << button->getButtonText() << "\" " << name << ": "
+                << shown.text.toDisplayString (false) << " on " << shown.fill.toDisplayString (false)
+                << " is " << contrast (shown.text, shown.fill) << ":1";
+        }
+    }
 }
 } // namespace
 
@@ -233,4 +297,58 @@ TEST (LookContrast, EffectsPedalLetteringReadsOnThePictures)
                                                         << ":1 on " << value.toDisplayString (false);
             }
     }
+}
+
+// The cards' buttons as the card draws them: the looper's in each of its states (the first button
+// reading Record, Close loop, Overdub and End overdub, filled with its state's colour while on),
+// and the song browser's in both of its modes (the All songs and Favorites switches filled with
+// their colours while chosen).
+TEST (LookContrast, CardButtonsReadInEveryState)
+{
+    libraryTest::Folder folder;
+    FretprintProcessor processor{ folder.favourites() };
+    processor.prepareToPlay (48000.0, 512);
+
+    FretprintEditor::LooperCard looper;
+    looper.title = "LOOPER";
+    looper.processor = &processor;
+    looper.setSize (480, 300);
+    using P = FretprintProcessor;
+    const std::pair<int, const char*> looperStates[] = { { P::looperIdle, "empty" },
+                                                         { P::looperRecording, "recording" },
+                                                         { P::looperPlaying, "playing" },
+                                                         { P::looperOverdubbing, "overdubbing" },
+                                                         { P::looperStopped, "stopped" } };
+    for (const auto& [state, name] : looperStates)
+    {
+        processor.looperState = state;
+        processor.looperLength = state == P::looperIdle || state == P::looperRecording ? 0 : 48000 * 8;
+        processor.looperPosition = 48000 * 2;
+        looper.refresh();
+        expectButtonsRead (
+            looper, { &looper.recordButton, &looper.playButton, &looper.stopButton, &looper.clearButton },
+            juce::String ("looper ") + name);
+    }
+    // The first button is on, filled with its state's colour, while recording and overdubbing.
+    processor.looperState = P::looperRecording;
+    looper.refresh();
+    EXPECT_EQ (looper.recordButton.getButtonText(), "Close loop");
+    EXPECT_TRUE (looper.recordButton.getToggleState());
+    processor.looperState = P::looperOverdubbing;
+    looper.refresh();
+    EXPECT_EQ (looper.recordButton.getButtonText(), "End overdub");
+    EXPECT_TRUE (looper.recordButton.getToggleState());
+    processor.looperState = P::looperIdle;
+
+    FretprintEditor::SongBrowserState saved;
+    juce::Component owner;
+    songBrowser::Browser browser (
+        songBrowser::Browser::Context{ processor, libraryTest::songs(), saved, &owner, [] (int) {} });
+    expectButtonsRead (browser, { &browser.allButton, &browser.favoritesButton, &browser.loadButton },
+                       "browser, all songs");
+    EXPECT_TRUE (browser.allButton.getToggleState());
+    browser.favoritesButton.onClick();
+    EXPECT_TRUE (browser.favoritesButton.getToggleState());
+    expectButtonsRead (browser, { &browser.allButton, &browser.favoritesButton, &browser.loadButton },
+                       "browser, favourites");
 }

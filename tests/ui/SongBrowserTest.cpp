@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -46,6 +47,31 @@ struct BrowserFixture : ::testing::Test
     }
 
     static int viewY (Browser& b) { return b.list.getViewport()->getViewPositionY(); }
+
+    // The colour of a list's vertical scroll-bar thumb as `root` paints it: the commonest colour
+    // over the bar other than the list's own background (the background when no thumb is drawn).
+    static juce::Colour thumbColour (juce::Component& root, juce::ListBox& list)
+    {
+        auto& bar = list.getVerticalScrollBar();
+        EXPECT_TRUE (bar.isVisible()) << list.getTitle();
+        const auto image =
+            root.createComponentSnapshot (root.getLocalArea (&bar, bar.getLocalBounds()), true, 1.0f);
+        const auto background = list.findColour (juce::ListBox::backgroundColourId);
+        std::map<juce::uint32, int> counts;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (const auto c = image.getPixelAt (x, y); c != background)
+                    ++counts[c.getARGB()];
+        auto thumb = background;
+        int most = 0;
+        for (const auto& [argb, count] : counts)
+            if (count > most)
+            {
+                most = count;
+                thumb = juce::Colour (argb);
+            }
+        return thumb;
+    }
 
     libraryTest::Folder folder;
     FretprintProcessor processor{ folder.favourites() };
@@ -348,4 +374,21 @@ TEST_F (BrowserFixture, DoesNothingOnceTheEditorIsGone)
     browser.reset();
     EXPECT_TRUE (loaded.isEmpty());
     EXPECT_FALSE (state.valid);
+}
+
+// The browser's list scrolls with the thumb the sidebar's list has, in the library's colours and
+// not the framework's own blue.
+TEST_F (BrowserFixture, ScrollBarTakesTheSidebarsColours)
+{
+    auto browser = open();
+    FretprintEditor::CardButtonLook look;
+    FretprintEditor::LibrarySidebar sidebar (processor, songs(), look);
+    sidebar.setSize (480, 975);
+    sidebar.refresh (true); // the songs, as the editor's first tick fills them in
+
+    const auto sidebarThumb = thumbColour (sidebar, sidebar.list);
+    const auto browserThumb = thumbColour (*browser, browser->list);
+    EXPECT_NE (sidebarThumb, sidebar.list.findColour (juce::ListBox::backgroundColourId)) << "no thumb drawn";
+    EXPECT_EQ (browserThumb, sidebarThumb)
+        << browserThumb.toDisplayString (false) << " against " << sidebarThumb.toDisplayString (false);
 }

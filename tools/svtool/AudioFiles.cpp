@@ -322,6 +322,30 @@ bool writeOutputFile (const juce::String& path, const juce::MemoryBlock& bytes, 
     return true;
 }
 
+bool checkFolderWritable (const juce::String& path, juce::String& error)
+{
+    const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (path);
+    juce::Random random;
+    const auto freshName = [&]
+    { return folder.getChildFile (".svtool-write-check-" + juce::String::toHexString (random.nextInt64())); };
+    auto probe = freshName();
+    while (probe.exists())
+        probe = freshName();
+
+    const auto written = strumvalePlatform::writeFileChecked (probe, juce::String ("svtool write check\n"));
+    if (!written.succeeded())
+    {
+        error = "Cannot write " + path + ": " + written.reason + ".";
+        return false;
+    }
+    if (!probe.deleteFile())
+    {
+        error = "Cannot write " + path + ": its check file " + probe.getFileName() + " cannot be removed.";
+        return false;
+    }
+    return true;
+}
+
 bool writeTextFile (const juce::String& path, const juce::String& text, juce::String& error)
 {
     return writeOutputFile (path, juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()), error);

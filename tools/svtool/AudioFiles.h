@@ -58,6 +58,13 @@ bool readAudioFile (const juce::String& path, AudioFile& result, juce::String& e
 // target replaced. `path` is resolved against the working directory; messages name it.
 bool writeOutputFile (const juce::String& path, const juce::MemoryBlock& bytes, juce::String& error);
 
+// Checks that the folder `path` (resolved against the working directory) takes new files before
+// a command spends its time on what it will write there: a small file of a fresh name is written
+// through the checked writer, as the outputs are, and removed again. On failure returns false and
+// sets error to "Cannot write PATH: REASON." (the system's reason, "Read-only file system").
+// Nothing is left behind either way.
+bool checkFolderWritable (const juce::String& path, juce::String& error);
+
 // Writes UTF-8 text (as it is, no line-end conversion) through writeOutputFile.
 bool writeTextFile (const juce::String& path, const juce::String& text, juce::String& error);
 

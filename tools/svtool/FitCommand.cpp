@@ -12,11 +12,12 @@ namespace
 {
 const char* const usageLine = "usage: svtool fit REFERENCE.json TAKE.json --style gentle|full [--rate HZ]";
 
-// Reads a profile file; on failure returns false with a one-line reason.
+// Reads a profile file; on failure returns false with a one-line reason that names the path as
+// it was given.
 bool readProfile (const juce::String& path, fpAudio::Profile& profile, juce::String& error)
 {
-    profile =
-        fpAudio::Profile::fromJsonFile (juce::File::getCurrentWorkingDirectory().getChildFile (path), error);
+    profile = fpAudio::Profile::fromJsonFile (juce::File::getCurrentWorkingDirectory().getChildFile (path),
+                                              error, path);
     return profile.valid;
 }
 } // namespace

@@ -223,6 +223,7 @@ juce::var object (std::initializer_list<std::pair<const char*, juce::var>> field
 // with the "LibraryV2_" tones' playback boost and unlearned ceiling), DIListeningLevels.json (the
 // "DIFit_" tones' peak and listening lift) and ReverbCompanions.json (the doubled tones' companion
 // mix and output safety). Tones whose trims cannot be measured get no row (their trims stay 0).
+// A folder that does not take new files is refused before anything is measured.
 int levelsCommand (const juce::StringArray& args)
 {
     if (args.size() != 1)
@@ -230,6 +231,10 @@ int levelsCommand (const juce::StringArray& args)
     const auto dir = juce::File::getCurrentWorkingDirectory().getChildFile (args[0]);
     if (!dir.isDirectory())
         return fail ("Cannot write the level files: " + args[0] + " is not a directory.");
+    // Measuring takes about a minute: a folder that will not take the files fails before it.
+    juce::String error;
+    if (!checkFolderWritable (args[0], error))
+        return fail (error);
 
     // The loaded rigs first, one processor after another; then the renders in parallel.
     std::vector<fpAudio::ParameterValues> loaded;
@@ -327,7 +332,6 @@ int levelsCommand (const juce::StringArray& args)
             "mid, dB) as the reference rendering; outputSafetyDb is the loudness change that mix causes, "
             "negated, within -12..0 dB" } });
 
-    juce::String error;
     if (!writeJson (dir.getChildFile ("ToneLevelTrims.json"), trimsDoc, error)
         || !writeJson (dir.getChildFile ("DIListeningLevels.json"), listeningDoc, error)
         || !writeJson (dir.getChildFile ("ReverbCompanions.json"), companionsDoc, error))

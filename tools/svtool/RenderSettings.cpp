@@ -76,7 +76,7 @@ bool readRenderSettings (const juce::String& path, fpAudio::ParameterValues& val
 {
     juce::String text;
     if (!fpAudio::readBoundedTextFile (juce::File::getCurrentWorkingDirectory().getChildFile (path),
-                                       maxRenderSettingsBytes, text, error))
+                                       maxRenderSettingsBytes, text, error, path))
         return false;
     return readRenderSettingsText (text, path, values, error);
 }

@@ -17,6 +17,7 @@ bool readRenderSettingsText (const juce::String& text, const juce::String& path,
                              fpAudio::ParameterValues& values, juce::String& error);
 
 // The same for a file, the path taken relative to the working directory, read through the
-// bounded reader (a regular file of at most maxRenderSettingsBytes of UTF-8).
+// bounded reader (a regular file of at most maxRenderSettingsBytes of UTF-8); a file that cannot
+// be read is named by its path as given too.
 bool readRenderSettings (const juce::String& path, fpAudio::ParameterValues& values, juce::String& error);
 } // namespace svtool

@@ -16,11 +16,21 @@ double secondsOf (int samples, double sampleRate) noexcept
 
 FretprintEditor::LooperCard::LooperCard()
 {
+    // Default card buttons: on, a button is tinted with its on colour (the first button's
+    // follows the looper's state in refresh()) under the palette's text.
     for (auto* b : { &recordButton, &playButton, &stopButton, &clearButton })
+    {
+        b->setLookAndFeel (&buttonLook);
+        b->setColour (juce::TextButton::buttonOnColourId, palette::accent);
         addAndMakeVisible (b);
+    }
 }
 
-FretprintEditor::LooperCard::~LooperCard() = default;
+FretprintEditor::LooperCard::~LooperCard()
+{
+    for (auto* b : { &recordButton, &playButton, &stopButton, &clearButton })
+        b->setLookAndFeel (nullptr);
+}
 
 FretprintEditor::LooperCard::Display FretprintEditor::LooperCard::display (int state, int length,
                                                                            int position, double sampleRate,

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "ui/EditorLooks.h"
 #include "ui/cards/ToolCard.h"
 
 // The looper card: the looper's state, the recorded or loop length in seconds, a progress bar,
-// a hint and the Record / Play / Stop / Clear buttons. It reads the processor's looper atomics;
+// a hint and the Record / Play / Stop / Clear buttons, drawn by the card's own card-button look
+// (so the card looks the same wherever it is shown). It reads the processor's looper atomics;
 // the buttons' click handlers are the editor's, which post the looper requests.
 class FretprintEditor::LooperCard : public FretprintEditor::ToolCard
 {
@@ -32,7 +34,8 @@ public:
     };
     static Display display (int state, int length, int position, double sampleRate, int capacity, int width);
 
-    FretprintProcessor* processor = nullptr; // not owned; set by the editor
+    FretprintProcessor* processor = nullptr;    // not owned; set by the editor
+    FretprintEditor::CardButtonLook buttonLook; // before the buttons: it outlives them
     juce::TextButton recordButton{ "Record" }, playButton{ "Play" }, stopButton{ "Stop" },
         clearButton{ "Clear" };
 

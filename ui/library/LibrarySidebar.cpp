@@ -78,8 +78,7 @@ FretprintEditor::LibrarySidebar::LibrarySidebar (FretprintProcessor& p, const to
     list.setRowHeight (rowHeight);
     list.setColour (juce::ListBox::backgroundColourId, colours::background);
     list.setColour (juce::ListBox::outlineColourId, juce::Colours::transparentBlack);
-    list.setColour (juce::ScrollBar::thumbColourId, colours::rule);
-    list.getVerticalScrollBar().setColour (juce::ScrollBar::thumbColourId, colours::rule);
+    colours::colourScrollBars (list);
     list.setOutlineThickness (0);
     list.setMultipleSelectionEnabled (false);
     list.setMouseMoveSelectsRows (false);

@@ -2,27 +2,12 @@
 
 #include "ui/Editor.h"
 #include "ui/EditorLooks.h"
-#include "ui/Palette.h"
+#include "ui/library/LibraryColours.h"
 #include "ui/library/SongList.h"
 
-#include <array>
 #include <functional>
 #include <utility>
 #include <vector>
-
-// The library sidebar's colours.
-namespace libraryColours
-{
-inline const juce::Colour& background = palette::panel;
-inline const juce::Colour muted{ 0xff9ba99b }; // rows' second lines
-inline const juce::Colour& light = palette::text;
-inline const juce::Colour& accent = palette::accent;
-inline const juce::Colour rule{ 0xff354238 };     // the rules between rows
-inline const juce::Colour selected{ 0xff2e3c31 }; // the selected row's fill
-// The key badges' fills, one per song in turn.
-inline const std::array<juce::Colour, 3> badges{ juce::Colour (0xff3e493e), juce::Colour (0xff594638),
-                                                 juce::Colour (0xff34534c) };
-} // namespace libraryColours
 
 // The persistent song library in the editor's left column: a search field, "All tones" and
 // "Favorites" filters, and one 88-pixel row per song (per favourite tone in favourites mode) with

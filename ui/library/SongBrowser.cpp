@@ -39,6 +39,7 @@ Browser::Browser (Context c)
 
     list.setTitle ("Songs and tone variants");
     list.setColour (juce::ListBox::backgroundColourId, panelColour);
+    libraryColours::colourScrollBars (list); // as the sidebar's list
     list.setRowHeight (rowHeight);
 
     for (auto* child :

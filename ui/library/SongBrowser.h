@@ -2,6 +2,7 @@
 
 #include "ui/EditorLooks.h"
 #include "ui/Palette.h"
+#include "ui/library/LibraryColours.h"
 #include "ui/library/SongBrowserState.h"
 #include "ui/library/SongList.h"
 
