@@ -2,6 +2,7 @@
 #include "ui/FretprintWindow.h"
 
 #include "app/DisplayLoss.h"
+#include "app/LeftoverTemporaries.h"
 #include "app/MainMenu.h"
 #include "app/QuitSignals.h"
 #include "app/SettingsNumbers.h"
@@ -104,6 +105,10 @@ void StrumvaleMacApp::initialise (const juce::String& commandLine)
 {
     const bool verify = isVerifyCommandLine (commandLine);
     const bool headless = juce::Desktop::getInstance().getDisplays().displays.isEmpty();
+
+    // Temporaries that writes killed before their rename left in the program's folders.
+    if (headless || !verify)
+        strumvaleShell::removeLeftoverTemporaries (properties.getStorageParameters().getDefaultFile());
 
     // Before the framework loads the settings file: a damaged one is set aside (kept as ".bad")
     // and the program starts with defaults. The self-check uses no settings, so leaves it alone.

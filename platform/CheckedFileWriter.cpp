@@ -1,5 +1,7 @@
 #include "platform/CheckedFileWriter.h"
 
+#include "platform/WriterTemporaries.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -38,18 +40,15 @@ int writeAll (int fd, const char* data, std::size_t size)
     return 0;
 }
 
-// Creates a new temporary file in `folder` for writing. The name is short (".sv-" and 16 hex
-// digits), so a target whose own name is too long is the one the system refuses.
+// Creates a new temporary file in `folder` for writing, under a random name of the one form
+// writerTemporaryName gives (which the start-up sweep of leftovers knows).
 int createTemporary (const juce::File& folder, juce::String& path, int& errorNumber)
 {
     juce::Random random;
     for (int attempt = 0; attempt < 64; ++attempt)
     {
         const auto candidate =
-            folder
-                .getChildFile (".sv-" + juce::String::toHexString (random.nextInt64()).paddedLeft ('0', 16)
-                               + ".tmp")
-                .getFullPathName();
+            folder.getChildFile (writerTemporaryName ((juce::uint64) random.nextInt64())).getFullPathName();
         const int fd = ::open (candidate.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0)
         {

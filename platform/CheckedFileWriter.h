@@ -8,7 +8,8 @@
 // the target's folder, every write, the fsync and the close are checked, and only then does the
 // temporary take the target's name. Any failure removes the temporary and leaves the target
 // exactly as it was. A short write (a full disk, a file-size limit) is a failure, never a
-// truncated file.
+// truncated file. A kill between the write and the rename leaves the temporary (its name form is
+// in WriterTemporaries.h, which also removes such leftovers).
 namespace strumvalePlatform
 {
 

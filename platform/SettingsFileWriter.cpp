@@ -1,6 +1,7 @@
 #include "platform/SettingsFileWriter.h"
 
 #include "platform/CheckedFileWriter.h"
+#include "platform/SettingsFile.h"
 
 namespace strumvalePlatform
 {
@@ -30,10 +31,16 @@ juce::Result saveSettingsFile (juce::PropertiesFile& file)
         return juce::Result::fail ("Could not save the settings to \"" + target.getFullPathName()
                                    + "\": " + reason + ". The file was left as it was.");
     };
+    // A document the next start would set aside (over the size cap, say) is not written: the old
+    // file, which that start does read, stays. The check is the start's own.
+    const auto text = document.toString();
+    juce::String refused;
+    if (parseCheckedSettings (text, refused) == nullptr)
+        return failure ("The next start could not read them back. " + refused.trimCharactersAtEnd ("."));
     // The folder is made first, as the framework's own save does.
     if (const auto folder = target.getParentDirectory().createDirectory(); folder.failed())
         return failure (folder.getErrorMessage());
-    const auto written = writeFileChecked (target, document.toString());
+    const auto written = writeFileChecked (target, text);
     if (!written.succeeded())
         return failure (written.reason);
     file.setNeedsToBeSaved (false);

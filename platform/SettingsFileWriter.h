@@ -10,7 +10,8 @@
 namespace strumvalePlatform
 {
 
-// Saves `file` as the framework would (the same XML document), through writeFileChecked. On
+// Saves `file` as the framework would (the same XML document), through writeFileChecked. A
+// document that the start-up check (parseCheckedSettings) would refuse is not written. On
 // success the file no longer needs saving; on failure the file on disk is as it was and the
 // result names the file and the reason.
 juce::Result saveSettingsFile (juce::PropertiesFile& file);

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <memory>
+#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -98,6 +100,19 @@ protected:
     {
         app = std::make_unique<TestApp>();
         app->initialise (commandLine);
+    }
+
+    // Quits as the window's close does, shuts the shell down, and returns what it said on the
+    // error stream meanwhile (where a failed save at the quit is reported).
+    juce::String quitAndCollectErrors()
+    {
+        std::ostringstream errors;
+        auto* standardError = std::cerr.rdbuf (errors.rdbuf());
+        app->systemRequestedQuit();
+        app->shutdown();
+        app.reset();
+        std::cerr.rdbuf (standardError);
+        return errors.str();
     }
 
     juce::StandalonePluginHolder& holder() { return *app->mainWindow()->getPluginHolder(); }

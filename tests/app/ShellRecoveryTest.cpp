@@ -1,4 +1,5 @@
 #include "app/StandaloneApp.h"
+#include "platform/SettingsFile.h"
 #include "processor/Processor.h"
 #include "processor/ToneRecord.h"
 #include "tests/app/ShellFixture.h"
@@ -194,6 +195,44 @@ TEST_F (ShellTest, DamagedStoredStateOnAFullDiskIsLeftAsItWas)
     app.reset();
     EXPECT_EQ (testDisk::bytesOf (settingsFile()), before);
     EXPECT_EQ (testDisk::namesIn (disk.root()), juce::StringArray{ settingsFile().getFileName() });
+}
+
+// A settings file 2000 bytes under the size cap, with no state stored yet, is read at start; the
+// quit's save adds the state, which would take the file over the cap, so it is refused with the
+// reason on the error stream and the file keeps every byte. The next start reads it again
+// (nothing set aside) with the user's settings, instead of starting from defaults.
+TEST_F (ShellTest, SettingsNearTheSizeCapAreNeverSavedPastIt)
+{
+    // Padded, as measured on disk, to 2000 bytes under the cap.
+    const auto cap = (juce::int64) strumvalePlatform::maxSettingsFileBytes;
+    const auto padded = cap - 2000;
+    const int measuring = 1000;
+    writeSettings (
+        { { "padding", juce::String::repeatedString ("p", measuring) }, { "strumValeInputMuted", false } });
+    const auto around = settingsFile().getSize() - measuring;
+    const auto padding = juce::String::repeatedString ("p", (int) (padded - around));
+    writeSettings ({ { "padding", padding } });
+    ASSERT_EQ (settingsFile().getSize(), padded);
+
+    const auto aside = settingsFile().getSiblingFile ("Strumvale Release.settings.bad");
+    for (const char* run : { "first start", "second start" })
+    {
+        SCOPED_TRACE (run);
+        start();
+        EXPECT_FALSE (aside.exists());
+        auto* p = app->hostedProcessor();
+        ASSERT_NE (p, nullptr);
+        EXPECT_FALSE (p->inputMuted.load()) << p->status();
+        EXPECT_EQ (app->settings().getUserSettings()->getValue ("padding"), padding);
+        p->loadTone (anotherListedTone());
+
+        const auto beforeQuit = testDisk::bytesOf (settingsFile());
+        const auto said = quitAndCollectErrors();
+        EXPECT_TRUE (said.contains ("larger than " + juce::String (cap) + " bytes")) << said;
+        EXPECT_TRUE (said.contains (settingsFile().getFullPathName())) << said;
+        EXPECT_EQ (testDisk::bytesOf (settingsFile()), beforeQuit);
+        EXPECT_LE (settingsFile().getSize(), cap);
+    }
 }
 
 // "Load saved state..." with a file that is not a state: the processor keeps its sound, and the

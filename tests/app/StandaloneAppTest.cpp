@@ -12,9 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
-#include <iostream>
 #include <memory>
-#include <sstream>
 #include <sys/stat.h>
 #include <vector>
 
@@ -160,13 +158,8 @@ TEST_F (ShellTest, FullDiskNeverCutsTheSettingsFile)
         EXPECT_EQ (testDisk::bytesOf (settingsFile()), before);
 
         p->loadTone (listedAfter (saved));
-        std::ostringstream errors;
-        auto* standardError = std::cerr.rdbuf (errors.rdbuf());
-        app->systemRequestedQuit();
-        app->shutdown();
-        app.reset();
-        std::cerr.rdbuf (standardError);
-        EXPECT_TRUE (juce::String (errors.str()).contains ("No space left on device")) << errors.str();
+        const auto said = quitAndCollectErrors();
+        EXPECT_TRUE (said.contains ("No space left on device")) << said;
         EXPECT_EQ (testDisk::bytesOf (settingsFile()), before);
         EXPECT_EQ (testDisk::namesIn (disk.root()), juce::StringArray{ settingsFile().getFileName() });
         ASSERT_TRUE (disk.makeRoom());

@@ -7,6 +7,7 @@
 namespace
 {
 using testDisk::bytesOf;
+using testDisk::namesIn;
 
 juce::PropertiesFile::Options optionsIn (const juce::File& folder)
 {
@@ -114,4 +115,86 @@ TEST (SettingsFileWriter, FullDiskKeepsTheOldSettingsWhole)
     }
     juce::PropertiesFile reread (optionsIn (disk.root()));
     EXPECT_EQ (reread.getValue ("filterState"), second);
+}
+
+// A save the next start would refuse is not made: a document over the size cap, or one nested
+// deeper than the start reads (a value that holds XML), fails with the reason, through the
+// saver's failure callback, and the old file keeps every byte with nothing left beside it. A
+// document up to the cap is written whole, and the start-up check keeps it and reads it back.
+TEST (SettingsFileWriter, RefusesWhatTheNextStartWouldSetAside)
+{
+    const auto cap = (juce::int64) strumvalePlatform::maxSettingsFileBytes;
+    const auto nested = [] (int levels)
+    { return juce::String::repeatedString ("<a>", levels) + juce::String::repeatedString ("</a>", levels); };
+    struct Case
+    {
+        const char* what;
+        juce::int64 documentBytes; // the size "padding" makes the document, or 0
+        juce::String xmlValue;     // a value that holds XML, or none
+        bool written;
+        juce::String reason;
+    };
+    const Case cases[] = {
+        { "2000 bytes under the cap", cap - 2000, {}, true, {} },
+        { "exactly the cap", cap, {}, true, {} },
+        { "one byte over the cap", cap + 1, {}, false, "larger than " + juce::String (cap) + " bytes" },
+        { "12800 bytes over the cap",
+          cap + 12800,
+          {},
+          false,
+          "larger than " + juce::String (cap) + " bytes" },
+        { "XML nested 20 levels", 0, nested (20), true, {} },
+        { "XML nested 40 levels", 0, nested (40), false, "nests elements deeper" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        juce::TemporaryFile folder;
+        ASSERT_TRUE (folder.getFile().createDirectory());
+        juce::PropertiesFile settings (optionsIn (folder.getFile()));
+        juce::StringArray said;
+        strumvalePlatform::SettingsFileSaver saver (
+            settings, [&] (const juce::String& s) { said.add (s); }, 0);
+
+        // The old file; it also gives the size of the document around the padding's value.
+        const int measuring = 1000;
+        settings.setValue ("filterState", stateText (4000, 1));
+        settings.setValue ("padding", juce::String::repeatedString ("p", measuring));
+        ASSERT_TRUE (saver.saveIfNeeded().wasOk());
+        const auto file = settings.getFile();
+        const auto before = bytesOf (file);
+        const auto around = (juce::int64) before.getSize() - measuring;
+
+        if (c.documentBytes > 0)
+            settings.setValue ("padding",
+                               juce::String::repeatedString ("p", (int) (c.documentBytes - around)));
+        if (c.xmlValue.isNotEmpty())
+            settings.setValue ("nested", juce::parseXML (c.xmlValue).get());
+        const auto saved = saver.saveIfNeeded();
+        EXPECT_EQ (saved.wasOk(), c.written) << saved.getErrorMessage();
+        EXPECT_EQ (namesIn (folder.getFile()), juce::StringArray{ file.getFileName() });
+        if (c.written)
+        {
+            if (c.documentBytes > 0)
+            {
+                EXPECT_EQ (file.getSize(), c.documentBytes);
+            }
+            EXPECT_TRUE (said.isEmpty()) << said.joinIntoString ("\n");
+            const auto check = strumvalePlatform::setAsideUnreadableSettingsFile (file);
+            EXPECT_TRUE (check.notice.isEmpty()) << check.notice;
+            juce::PropertySet reread;
+            juce::String error;
+            ASSERT_TRUE (strumvalePlatform::readCheckedSettings (file, reread, error)) << error;
+            EXPECT_EQ (reread.getAllProperties(), settings.getAllProperties());
+        }
+        else
+        {
+            EXPECT_EQ (bytesOf (file), before);
+            const auto sentence = saved.getErrorMessage();
+            EXPECT_TRUE (sentence.contains (c.reason)) << sentence;
+            EXPECT_TRUE (sentence.contains (file.getFullPathName())) << sentence;
+            EXPECT_EQ (said, juce::StringArray{ sentence });
+        }
+        folder.getFile().deleteRecursively();
+    }
 }
