@@ -181,7 +181,7 @@ TEST (SettingsFileWriter, RefusesWhatTheNextStartWouldSetAside)
             }
             EXPECT_TRUE (said.isEmpty()) << said.joinIntoString ("\n");
             const auto check = strumvalePlatform::setAsideUnreadableSettingsFile (file);
-            EXPECT_TRUE (check.notice.isEmpty()) << check.notice;
+            EXPECT_TRUE (check.notice.isEmpty()) << check.notice.detail;
             juce::PropertySet reread;
             juce::String error;
             ASSERT_TRUE (strumvalePlatform::readCheckedSettings (file, reread, error)) << error;
