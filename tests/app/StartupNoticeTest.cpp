@@ -79,9 +79,13 @@ TEST_F (ShellTest, DamagedStateOnTheStatusLine)
         if (c.damagedState)
             writeSettings ({ { "filterState", "-1.A" }, { "strumValeInputMuted", false } });
         if (c.unreadableSettings)
+        {
             ASSERT_TRUE (settingsFile().create().wasOk() && settingsFile().replaceWithText ("<SETTINGS/>"));
+        }
         if (c.unreadableFavourites)
+        {
             ASSERT_TRUE (favourites.create().wasOk() && favourites.replaceWithText (damagedFavourites));
+        }
 
         start();
         auto* window = dynamic_cast<FretprintWindow*> (holder().processor->getActiveEditor());
@@ -122,6 +126,8 @@ TEST_F (ShellTest, DamagedStateOnTheStatusLine)
         app->shutdown();
         app.reset();
         if (c.unreadableFavourites)
+        {
             EXPECT_EQ (favourites.loadFileAsString(), damagedFavourites);
+        }
     }
 }
