@@ -5,6 +5,7 @@
 // pictures of the cards as they paint themselves.
 #include "processor/Processor.h"
 #include "tests/ui/LibraryTestKit.h"
+#include "tests/ui/PixelColours.h"
 #include "ui/ControlSettings.h"
 #include "ui/EditorLooks.h"
 #include "ui/Palette.h"
@@ -23,7 +24,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <vector>
 
 namespace
@@ -93,19 +93,9 @@ Shown shownIn (juce::Component& parent, juce::Button& button, juce::Button::Butt
     const auto image = parent.createComponentSnapshot (button.getBounds(), true, 1.0f);
     button.setState (juce::Button::buttonNormal);
 
-    const auto inside = image.getBounds().reduced (4);
-    std::map<juce::uint32, int> counts;
-    for (int y = inside.getY(); y < inside.getBottom(); ++y)
-        for (int x = inside.getX(); x < inside.getRight(); ++x)
-            ++counts[image.getPixelAt (x, y).getARGB()];
+    const auto counts = pixelColours::counts (image, image.getBounds().reduced (4));
     Shown shown;
-    int most = 0;
-    for (const auto& [argb, count] : counts)
-        if (count > most)
-        {
-            most = count;
-            shown.fill = juce::Colour (argb);
-        }
+    shown.fill = pixelColours::commonest (counts, {});
     shown.text = shown.fill;
     for (const auto& [argb, count] : counts)
         if (contrast (juce::Colour (argb), shown.fill) > contrast (shown.text, shown.fill))

@@ -1,13 +1,13 @@
 #include "ui/library/SongBrowser.h"
 #include "processor/Processor.h"
 #include "tests/ui/LibraryTestKit.h"
+#include "tests/ui/PixelColours.h"
 #include "ui/library/LibrarySidebar.h"
 #include "ui/library/SongNames.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 #include <memory>
 #include <set>
 
@@ -57,20 +57,8 @@ struct BrowserFixture : ::testing::Test
         const auto image =
             root.createComponentSnapshot (root.getLocalArea (&bar, bar.getLocalBounds()), true, 1.0f);
         const auto background = list.findColour (juce::ListBox::backgroundColourId);
-        std::map<juce::uint32, int> counts;
-        for (int y = 0; y < image.getHeight(); ++y)
-            for (int x = 0; x < image.getWidth(); ++x)
-                if (const auto c = image.getPixelAt (x, y); c != background)
-                    ++counts[c.getARGB()];
-        auto thumb = background;
-        int most = 0;
-        for (const auto& [argb, count] : counts)
-            if (count > most)
-            {
-                most = count;
-                thumb = juce::Colour (argb);
-            }
-        return thumb;
+        return pixelColours::commonest (pixelColours::counts (image, image.getBounds()), background,
+                                        background);
     }
 
     libraryTest::Folder folder;
