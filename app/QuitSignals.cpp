@@ -60,12 +60,27 @@ QuitSignals::~QuitSignals()
 {
     if (readEnd < 0)
         return;
-    for (size_t i = 0; i < quitSignals.size(); ++i)
-        ::sigaction (quitSignals[i], &previousActions[i], nullptr);
+    if (!absorbing)
+        for (size_t i = 0; i < quitSignals.size(); ++i)
+            ::sigaction (quitSignals[i], &previousActions[i], nullptr);
     signalPipe.store (-1);
     juce::LinuxEventLoop::unregisterFdCallback (readEnd);
     ::close (readEnd);
     ::close (writeEnd);
+}
+
+void QuitSignals::absorbUntilExit()
+{
+    // Ignored rather than left to the pipe: nothing reads it once the message loop has ended, and
+    // an ignored signal cannot end the process between this object going and the process's exit.
+    struct sigaction ignore
+    {
+    };
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset (&ignore.sa_mask);
+    for (const int signal : quitSignals)
+        ::sigaction (signal, &ignore, nullptr);
+    absorbing = true;
 }
 
 void QuitSignals::drain()

@@ -336,18 +336,24 @@ void StrumvaleMacApp::requestQuit()
 
 void StrumvaleMacApp::shutdown()
 {
+    // A second quit signal (Ctrl-C again, `kill` twice, a hang-up after a session manager's
+    // TERM) must not end the program before the last save below.
+    if (quitSignals != nullptr)
+        quitSignals->absorbUntilExit();
     selfCheckCall.stopTimer();
     quitRetryCall.stopTimer();
-    quitSignals.reset();
-    strumvaleShell::stopSavingWhenTheDisplayIsLost();
     strumvalePlatform::setMainMenu (nullptr, window.get(), nullptr);
     if (window != nullptr)
         holderOf (*window).getMuteInputValue().removeListener (this);
     processor = nullptr;
     headlessHolder.reset();
+    // Closing the window still talks to the display; should it go away now, its handler saves
+    // the settings before Xlib ends the process.
     window.reset();
     // The last settings (the state, the audio device) through the checked writer.
     settingsSaver.reset();
+    strumvaleShell::stopSavingWhenTheDisplayIsLost();
+    quitSignals.reset();
 }
 
 juce::StringArray StrumvaleMacApp::getMenuBarNames()

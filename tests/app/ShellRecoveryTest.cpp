@@ -109,10 +109,6 @@ TEST_F (ShellTest, QuitSignalsSaveLikeClosingTheWindow)
 {
     const int tone = anotherListedTone();
     ASSERT_GE (tone, 0);
-    struct sigaction before
-    {
-    };
-    ASSERT_EQ (::sigaction (SIGHUP, nullptr, &before), 0);
     for (const int signal : { SIGTERM, SIGINT, SIGHUP })
     {
         SCOPED_TRACE (signal);
@@ -133,12 +129,19 @@ TEST_F (ShellTest, QuitSignalsSaveLikeClosingTheWindow)
         app->shutdown();
         app.reset();
     }
-    // Once the shell has shut down, the signals have their previous handling again.
-    struct sigaction now
+    // From the shell's shutdown on, the quit is under way: a further quit signal is ignored until
+    // the process ends, so none can cut the last save short (scripts/quit-checks sends them to
+    // the real program while it quits).
+    for (const int signal : { SIGTERM, SIGINT, SIGHUP })
     {
-    };
-    ASSERT_EQ (::sigaction (SIGHUP, nullptr, &now), 0);
-    EXPECT_EQ (now.sa_handler, before.sa_handler);
+        SCOPED_TRACE (signal);
+        struct sigaction now
+        {
+        };
+        ASSERT_EQ (::sigaction (signal, nullptr, &now), 0);
+        EXPECT_EQ (now.sa_handler, SIG_IGN);
+        ASSERT_EQ (::raise (signal), 0); // with the default action this would end the test
+    }
 }
 
 // The self-check uses no settings, but the processor still reads the service address from the
