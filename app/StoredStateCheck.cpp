@@ -6,6 +6,8 @@
 #include "platform/StoredState.h"
 #include "processor/StateDocument.h"
 
+#include <cerrno>
+
 namespace strumvaleShell
 {
 
@@ -36,10 +38,21 @@ StoredStateCheck setAsideUnrestorableState (juce::PropertiesFile& settings)
     juce::MemoryBlock original;
     juce::String error;
     auto written = strumvalePlatform::FileWriteResult{ -1, {} };
-    const auto aside = strumvalePlatform::freeAsideFile (file);
+    juce::File aside;
     if (fpAudio::readBoundedFile (file, strumvalePlatform::maxSettingsFileBytes, original, error))
-        written = strumvalePlatform::writeFileChecked (aside, original.getData(), original.getSize(),
-                                                       strumvalePlatform::FileReplacement::keepExisting);
+    {
+        // The copy only ever takes a free name. Another instance starting over the same file may
+        // take the name found free a moment ago: the next free one is tried then.
+        constexpr int attempts = 100;
+        for (int i = 0; i < attempts; ++i)
+        {
+            aside = strumvalePlatform::freeAsideFile (file);
+            written = strumvalePlatform::writeFileChecked (aside, original.getData(), original.getSize(),
+                                                           strumvalePlatform::FileReplacement::keepExisting);
+            if (written.errorNumber != EEXIST)
+                break;
+        }
+    }
     else
         written.reason = error;
 

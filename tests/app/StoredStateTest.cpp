@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 // The stored form is taken only exactly as the framework's encoder writes it; the sizes that
 // made its decoder allocate without bound (and throw) are refused before anything decodes them.
 TEST (StoredState, DecodesOnlyTheEncodersOwnForm)
@@ -45,7 +48,9 @@ TEST (StoredState, DecodesOnlyTheEncodersOwnForm)
         EXPECT_EQ (error.isEmpty(), c.accepted) << error;
         EXPECT_TRUE (error.contains (c.reason)) << error;
         if (!c.accepted)
+        {
             EXPECT_TRUE (bytes.isEmpty());
+        }
     }
 }
 
@@ -103,5 +108,79 @@ TEST (StoredState, ProblemsNamedForEachDamage)
         const auto problem = strumvaleShell::problemWithStoredState (c.value);
         EXPECT_EQ (problem.isEmpty(), juce::String (c.reason).isEmpty()) << problem;
         EXPECT_TRUE (problem.contains (c.reason)) << problem;
+    }
+}
+
+// Two instances started at once over one damaged stored state: each sets it aside at the same
+// moment, and each keeps a copy of its own that holds the settings file byte for byte; neither
+// says the state could not be kept aside. Repeated, since the race is for a moment.
+TEST (StoredState, TwoProcessesSetTheSameStateAsideAtOnce)
+{
+    const juce::TemporaryFile folder;
+    ASSERT_TRUE (folder.getFile().createDirectory());
+    const auto settingsFile = folder.getFile().getChildFile ("Strumvale Release.settings");
+    const juce::String damaged =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<PROPERTIES>\n  <VALUE name=\"filterState\" "
+        "val=\"12.%%%%\"/>\n</PROPERTIES>\n";
+
+    // What a child found, as its exit status.
+    enum Outcome
+    {
+        keptItsCopy = 0,
+        notKeptAside = 1,
+        copyDiffers = 2,
+        nothingRefused = 3,
+        noStart = 4,
+    };
+    const auto setAsideInChild = [&settingsFile, &damaged] (int startFd) -> Outcome
+    {
+        char go = 0;
+        if (::read (startFd, &go, 1) < 0)
+            return noStart;
+        juce::PropertiesFile::Options options;
+        options.millisecondsBeforeSaving = -1;
+        options.storageFormat = juce::PropertiesFile::storeAsXML;
+        juce::PropertiesFile settings (settingsFile, options);
+        const auto check = strumvaleShell::setAsideUnrestorableState (settings);
+        if (check.notice.isEmpty())
+            return nothingRefused;
+        if (!check.usable || check.notice.detail.contains ("nor kept aside"))
+            return notKeptAside;
+        return check.keptAs.loadFileAsString() == damaged ? keptItsCopy : copyDiffers;
+    };
+
+    for (int round = 0; round < 20; ++round)
+    {
+        SCOPED_TRACE (round);
+        for (const auto& entry : folder.getFile().findChildFiles (juce::File::findFiles, false, "*"))
+            ASSERT_TRUE (entry.deleteFile());
+        ASSERT_TRUE (settingsFile.replaceWithText (damaged, false, false, "\n"));
+
+        int start[2];
+        ASSERT_EQ (::pipe (start), 0);
+        pid_t children[2];
+        for (auto& child : children)
+        {
+            child = ::fork();
+            ASSERT_GE (child, 0);
+            if (child == 0)
+            {
+                ::close (start[1]);
+                ::_exit (setAsideInChild (start[0]));
+            }
+        }
+        ::close (start[0]);
+        ::close (start[1]); // both children go at once
+        for (const auto child : children)
+        {
+            int status = 0;
+            ASSERT_EQ (::waitpid (child, &status, 0), child);
+            ASSERT_TRUE (WIFEXITED (status));
+            EXPECT_EQ (WEXITSTATUS (status), keptItsCopy);
+        }
+        const auto copies = folder.getFile().findChildFiles (juce::File::findFiles, false, "*.bad");
+        EXPECT_EQ (copies.size(), 2);
+        for (const auto& copy : copies)
+            EXPECT_EQ (copy.loadFileAsString(), damaged) << copy.getFullPathName();
     }
 }
