@@ -3,6 +3,7 @@
 #include "engine/core/BoundedFile.h"
 #include "engine/core/XmlText.h"
 
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace strumvalePlatform
@@ -107,7 +108,11 @@ SettingsFileCheck setAsideUnreadableSettingsFile (const juce::File& file)
         return check;
 
     const auto aside = freeAsideFile (file);
-    if (::rename (file.getFullPathName().toRawUTF8(), aside.getFullPathName().toRawUTF8()) == 0)
+    const bool moved =
+        ::rename (file.getFullPathName().toRawUTF8(), aside.getFullPathName().toRawUTF8()) == 0;
+    const bool goneMeanwhile = !moved && errno == ENOENT
+                               && ::lstat (file.getFullPathName().toRawUTF8(), &info) != 0 && errno == ENOENT;
+    if (moved)
     {
         check.movedTo = aside;
         check.notice.line = "The settings file could not be read, so default settings and the default "
@@ -122,10 +127,16 @@ SettingsFileCheck setAsideUnreadableSettingsFile (const juce::File& file)
         check.usable = false;
         check.notice.line = "The settings file could not be read, so default settings and the default "
                             "sound are in use (not saved this time).";
+        // Moved away between the check and the rename: another instance starting at the same
+        // moment set it aside first (or it was removed), so nothing is left here to keep.
+        const auto what = goneMeanwhile
+                              ? ") and was moved away meanwhile (another Strumvale starting at the same "
+                                "moment sets it aside as a \".bad\" copy)"
+                              : ") or moved aside";
         check.notice.detail = "The settings file \"" + file.getFullPathName() + "\" could not be read ("
-                              + problem
-                              + ") or moved aside, so Strumvale started with default settings and its "
-                                "default sound and will not save them this time.";
+                              + problem + what
+                              + ", so Strumvale started with default settings and its default sound and "
+                                "will not save them this time.";
     }
     return check;
 }

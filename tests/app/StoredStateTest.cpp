@@ -2,10 +2,9 @@
 #include "app/StoredStateCheck.h"
 #include "processor/StateDocument.h"
 
-#include <gtest/gtest.h>
+#include "tests/support/AtOnce.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
+#include <gtest/gtest.h>
 
 // The stored form is taken only exactly as the framework's encoder writes it; the sizes that
 // made its decoder allocate without bound (and throw) are refused before anything decodes them.
@@ -130,13 +129,9 @@ TEST (StoredState, TwoProcessesSetTheSameStateAsideAtOnce)
         notKeptAside = 1,
         copyDiffers = 2,
         nothingRefused = 3,
-        noStart = 4,
     };
-    const auto setAsideInChild = [&settingsFile, &damaged] (int startFd) -> Outcome
+    const auto setAside = [&settingsFile, &damaged]
     {
-        char go = 0;
-        if (::read (startFd, &go, 1) < 0)
-            return noStart;
         juce::PropertiesFile::Options options;
         options.millisecondsBeforeSaving = -1;
         options.storageFormat = juce::PropertiesFile::storeAsXML;
@@ -156,28 +151,7 @@ TEST (StoredState, TwoProcessesSetTheSameStateAsideAtOnce)
             ASSERT_TRUE (entry.deleteFile());
         ASSERT_TRUE (settingsFile.replaceWithText (damaged, false, false, "\n"));
 
-        int start[2];
-        ASSERT_EQ (::pipe (start), 0);
-        pid_t children[2];
-        for (auto& child : children)
-        {
-            child = ::fork();
-            ASSERT_GE (child, 0);
-            if (child == 0)
-            {
-                ::close (start[1]);
-                ::_exit (setAsideInChild (start[0]));
-            }
-        }
-        ::close (start[0]);
-        ::close (start[1]); // both children go at once
-        for (const auto child : children)
-        {
-            int status = 0;
-            ASSERT_EQ (::waitpid (child, &status, 0), child);
-            ASSERT_TRUE (WIFEXITED (status));
-            EXPECT_EQ (WEXITSTATUS (status), keptItsCopy);
-        }
+        EXPECT_EQ (testAtOnce::runAtOnce (2, setAside), (std::vector<int>{ keptItsCopy, keptItsCopy }));
         const auto copies = folder.getFile().findChildFiles (juce::File::findFiles, false, "*.bad");
         EXPECT_EQ (copies.size(), 2);
         for (const auto& copy : copies)
