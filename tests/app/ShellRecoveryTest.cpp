@@ -3,7 +3,9 @@
 #include "processor/Processor.h"
 #include "processor/ToneRecord.h"
 #include "tests/app/ShellFixture.h"
+#include "tests/support/LabelFit.h"
 #include "tests/support/SmallDisk.h"
+#include "ui/FretprintWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -232,6 +234,74 @@ TEST_F (ShellTest, SettingsNearTheSizeCapAreNeverSavedPastIt)
         EXPECT_TRUE (said.contains (settingsFile().getFullPathName())) << said;
         EXPECT_EQ (testDisk::bytesOf (settingsFile()), beforeQuit);
         EXPECT_LE (settingsFile().getSize(), cap);
+    }
+}
+
+// A settings save that fails while the editor shows, under a home folder of 200 characters: after
+// the poll the status line says what failed and why, whole on its line; the whole sentence, the
+// settings file's path included, goes to the error stream. One save is refused over the size cap
+// (its reason is the longest a save gives), one fails on a read-only settings folder (a read-only
+// mount, which stops root as well).
+TEST_F (ShellTest, SaveFailureFitsTheStatusLine)
+{
+    home.lengthenTo (200);
+    ASSERT_EQ (home.directory().getFullPathName().length(), 200);
+    const auto cap = (juce::int64) strumvalePlatform::maxSettingsFileBytes;
+    const struct
+    {
+        const char* what;
+        bool overTheCap; // else the settings folder is read-only
+        juce::String reason;
+    } cases[] = {
+        { "over the size cap", true, "larger than " + juce::String (cap) + " bytes" },
+        { "read-only settings folder", false, "read-only file system" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        settingsFile().getParentDirectory().deleteRecursively();
+        std::unique_ptr<testDisk::SmallDisk> readOnly;
+        if (c.overTheCap)
+        {
+            // 2000 bytes under the cap: the stored state the shell adds takes it over.
+            const int measuring = 1000;
+            writeSettings ({ { "padding", juce::String::repeatedString ("p", measuring) } });
+            const auto around = settingsFile().getSize() - measuring;
+            writeSettings (
+                { { "padding", juce::String::repeatedString ("p", (int) (cap - 2000 - around)) } });
+        }
+        else
+        {
+            readOnly = std::make_unique<testDisk::SmallDisk> (settingsFile().getParentDirectory(), "64k",
+                                                              testDisk::Access::readOnly);
+            if (!readOnly->mounted())
+                GTEST_SKIP() << readOnly->whyNot().toStdString();
+        }
+
+        start();
+        auto* window = dynamic_cast<FretprintWindow*> (holder().processor->getActiveEditor());
+        ASSERT_NE (window, nullptr);
+        auto& editor = window->content();
+        auto& label = shellTest::statusLabelOf (editor);
+        auto* p = app->hostedProcessor();
+        ASSERT_NE (p, nullptr);
+        p->loadTone (anotherListedTone());
+        holder().savePluginState();
+        // Toggling the mute saves the settings at once.
+        const auto said = errorsWhile ([p] { p->audioSetupActions.setInputMuted (!p->inputMuted.load()); });
+        editor.timerCallback();
+        pump (20);
+
+        const auto shown = label.getText();
+        EXPECT_TRUE (shown.startsWith ("Could not save the settings")) << shown;
+        EXPECT_TRUE (shown.containsIgnoreCase (c.reason)) << shown;
+        EXPECT_TRUE (shown.endsWith ("left as it was.")) << shown;
+        EXPECT_TRUE (labelFit::fitsOnTheLine (label)) << shown;
+        EXPECT_TRUE (said.contains (settingsFile().getFullPathName())) << said;
+        EXPECT_TRUE (said.containsIgnoreCase (c.reason)) << said;
+
+        app->shutdown();
+        app.reset();
     }
 }
 
