@@ -237,9 +237,7 @@ strumvalePlatform::UserNotice StrumvaleMacApp::favouritesNotice (FretprintProces
 {
     if (hosted == nullptr || hosted->favorites.lastError.isEmpty())
         return {};
-    const auto& sentence = hosted->favorites.lastError;
-    return { sentence,
-             sentence + " The favorites file is \"" + hosted->favorites.file.getFullPathName() + "\"." };
+    return { hosted->favorites.lastError, hosted->favorites.lastErrorAndFile() };
 }
 
 void StrumvaleMacApp::tellUser (FretprintProcessor* hosted, const strumvalePlatform::UserNotice& notice)

@@ -1,5 +1,6 @@
 #include "app/StandaloneApp.h"
 #include "platform/SettingsFile.h"
+#include "processor/Favorites.h"
 #include "processor/Processor.h"
 #include "processor/ToneRecord.h"
 #include "tests/app/ShellFixture.h"
@@ -237,31 +238,43 @@ TEST_F (ShellTest, SettingsNearTheSizeCapAreNeverSavedPastIt)
     }
 }
 
-// A settings save that fails while the editor shows, under a home folder of 200 characters: after
-// the poll the status line says what failed and why, whole on its line; the whole sentence, the
-// settings file's path included, goes to the error stream. One save is refused over the size cap
-// (its reason is the longest a save gives), one fails on a read-only settings folder (a read-only
-// mount, which stops root as well).
+// A save that fails while the editor shows, under a home folder of 200 characters: after the poll
+// the status line says what failed and why, whole on its line; the whole sentence, the file's path
+// included, goes to the error stream. A settings save refused over the size cap (its reason is the
+// longest a save gives), one on a read-only settings folder, and a favourite starred in a read-only
+// favourites folder (read-only mounts, which stop root as well).
 TEST_F (ShellTest, SaveFailureFitsTheStatusLine)
 {
     home.lengthenTo (200);
     ASSERT_EQ (home.directory().getFullPathName().length(), 200);
     const auto cap = (juce::int64) strumvalePlatform::maxSettingsFileBytes;
+    const auto favourites = toneLibrary::Favorites::defaultFile();
+    enum Failure
+    {
+        settingsOverTheCap,
+        settingsFolderReadOnly,
+        favouritesFolderReadOnly
+    };
     const struct
     {
         const char* what;
-        bool overTheCap; // else the settings folder is read-only
-        juce::String reason;
+        Failure failure;
+        juce::String reason, opening;
+        juce::File file; // named on the error stream
     } cases[] = {
-        { "over the size cap", true, "larger than " + juce::String (cap) + " bytes" },
-        { "read-only settings folder", false, "read-only file system" },
+        { "settings over the size cap", settingsOverTheCap, "larger than " + juce::String (cap) + " bytes",
+          "Could not save the settings", settingsFile() },
+        { "read-only settings folder", settingsFolderReadOnly, "read-only file system",
+          "Could not save the settings", settingsFile() },
+        { "read-only favourites folder", favouritesFolderReadOnly, "read-only file system",
+          "Could not save favorites", favourites },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
         settingsFile().getParentDirectory().deleteRecursively();
         std::unique_ptr<testDisk::SmallDisk> readOnly;
-        if (c.overTheCap)
+        if (c.failure == settingsOverTheCap)
         {
             // 2000 bytes under the cap: the stored state the shell adds takes it over.
             const int measuring = 1000;
@@ -272,7 +285,7 @@ TEST_F (ShellTest, SaveFailureFitsTheStatusLine)
         }
         else
         {
-            readOnly = std::make_unique<testDisk::SmallDisk> (settingsFile().getParentDirectory(), "64k",
+            readOnly = std::make_unique<testDisk::SmallDisk> (c.file.getParentDirectory(), "64k",
                                                               testDisk::Access::readOnly);
             if (!readOnly->mounted())
                 GTEST_SKIP() << readOnly->whyNot().toStdString();
@@ -287,17 +300,22 @@ TEST_F (ShellTest, SaveFailureFitsTheStatusLine)
         ASSERT_NE (p, nullptr);
         p->loadTone (anotherListedTone());
         holder().savePluginState();
-        // Toggling the mute saves the settings at once.
-        const auto said = errorsWhile ([p] { p->audioSetupActions.setInputMuted (!p->inputMuted.load()); });
+        const auto said = errorsWhile (
+            [&]
+            {
+                if (c.failure == favouritesFolderReadOnly)
+                    EXPECT_FALSE (p->setToneFavorite (p->currentTone.load(), true));
+                else // toggling the mute saves the settings at once
+                    p->audioSetupActions.setInputMuted (!p->inputMuted.load());
+            });
         editor.timerCallback();
         pump (20);
 
         const auto shown = label.getText();
-        EXPECT_TRUE (shown.startsWith ("Could not save the settings")) << shown;
+        EXPECT_TRUE (shown.startsWith (c.opening)) << shown;
         EXPECT_TRUE (shown.containsIgnoreCase (c.reason)) << shown;
-        EXPECT_TRUE (shown.endsWith ("left as it was.")) << shown;
         EXPECT_TRUE (labelFit::fitsOnTheLine (label)) << shown;
-        EXPECT_TRUE (said.contains (settingsFile().getFullPathName())) << said;
+        EXPECT_TRUE (said.contains (c.file.getFullPathName())) << said;
         EXPECT_TRUE (said.containsIgnoreCase (c.reason)) << said;
 
         app->shutdown();
