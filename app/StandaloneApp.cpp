@@ -87,18 +87,19 @@ StrumvaleMacApp::~StrumvaleMacApp()
 void StrumvaleMacApp::saveSettingsThroughChecks (juce::PropertiesFile& file)
 {
     settingsSaver = std::make_unique<strumvalePlatform::SettingsFileSaver> (
-        file, [this] (const juce::String& sentence) { reportSettingsSaveFailure (sentence); });
+        file, [this] (const strumvalePlatform::UserNotice& failure) { reportSettingsSaveFailure (failure); });
 }
 
-void StrumvaleMacApp::reportSettingsSaveFailure (const juce::String& sentence)
+void StrumvaleMacApp::reportSettingsSaveFailure (const strumvalePlatform::UserNotice& failure)
 {
+    // The status line gets the sentence without the file's path, which a long home folder would
+    // push off its end; the whole sentence, path included, goes to standard error.
     auto* shown = processor;
     if (shown == nullptr && headlessHolder != nullptr)
         shown = dynamic_cast<FretprintProcessor*> (headlessHolder->processor.get());
     if (shown != nullptr)
-        shown->setStatus (sentence);
-    else
-        std::cerr << sentence << "\n" << std::flush;
+        shown->setStatus (failure.line);
+    std::cerr << failure.detail << "\n" << std::flush;
 }
 
 void StrumvaleMacApp::initialise (const juce::String& commandLine)
@@ -236,9 +237,7 @@ strumvalePlatform::UserNotice StrumvaleMacApp::favouritesNotice (FretprintProces
 {
     if (hosted == nullptr || hosted->favorites.lastError.isEmpty())
         return {};
-    const auto& sentence = hosted->favorites.lastError;
-    return { sentence,
-             sentence + " The favorites file is \"" + hosted->favorites.file.getFullPathName() + "\"." };
+    return { hosted->favorites.lastError, hosted->favorites.lastErrorAndFile() };
 }
 
 void StrumvaleMacApp::tellUser (FretprintProcessor* hosted, const strumvalePlatform::UserNotice& notice)

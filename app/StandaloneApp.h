@@ -133,10 +133,10 @@ private:
     void saveForDisplayLoss();
 
     void bindProcessor (bool muted);
-    // Has `file` saved by settingsSaver, a failed save said in the status line (on stderr once
-    // the editor is gone).
+    // Has `file` saved by settingsSaver, a failed save's short line said in the status line (while
+    // there is a processor) and its whole sentence on stderr.
     void saveSettingsThroughChecks (juce::PropertiesFile& file);
-    void reportSettingsSaveFailure (const juce::String& sentence);
+    void reportSettingsSaveFailure (const strumvalePlatform::UserNotice& failure);
     void resetToDefaultState();
     void runSelfCheck();
     // "Save current state..." (saving) and "Load saved state...": a file chooser that starts at

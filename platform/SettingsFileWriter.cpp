@@ -6,7 +6,7 @@
 namespace strumvalePlatform
 {
 
-juce::Result saveSettingsFile (juce::PropertiesFile& file)
+SettingsSaveResult saveSettingsFile (juce::PropertiesFile& file)
 {
     // The framework's own document: <PROPERTIES> with one <VALUE name=...> per key, a value that
     // is XML kept as a child element, any other as the "val" attribute.
@@ -26,29 +26,35 @@ juce::Result saveSettingsFile (juce::PropertiesFile& file)
     }
 
     const auto target = file.getFile();
-    const auto failure = [&target] (const juce::String& reason)
+    // `reason` is a sentence for the detail; `clause` says it inside the short line.
+    const auto failure = [&target] (const juce::String& reason, const juce::String& clause)
     {
-        return juce::Result::fail ("Could not save the settings to \"" + target.getFullPathName()
-                                   + "\": " + reason + ". The file was left as it was.");
+        return SettingsSaveResult{ { "Could not save the settings (" + clause
+                                         + "). The settings file was left as it was.",
+                                     "Could not save the settings to \"" + target.getFullPathName()
+                                         + "\": " + reason + ". The file was left as it was." } };
     };
+    const auto failureFor = [&failure] (const juce::String& reason)
+    { return failure (reason, asClause (reason)); };
     // A document the next start would set aside (over the size cap, say) is not written: the old
     // file, which that start does read, stays. The check is the start's own.
     const auto text = document.toString();
     juce::String refused;
     if (parseCheckedSettings (text, refused) == nullptr)
-        return failure ("The next start could not read them back. " + refused.trimCharactersAtEnd ("."));
+        return failure ("The next start could not read them back. " + refused.trimCharactersAtEnd ("."),
+                        "the next start could not read them back: " + asClause (refused));
     // The folder is made first, as the framework's own save does.
     if (const auto folder = target.getParentDirectory().createDirectory(); folder.failed())
-        return failure (folder.getErrorMessage());
+        return failureFor (folder.getErrorMessage());
     const auto written = writeFileChecked (target, text);
     if (!written.succeeded())
-        return failure (written.reason);
+        return failureFor (written.reason);
     file.setNeedsToBeSaved (false);
-    return juce::Result::ok();
+    return {};
 }
 
 SettingsFileSaver::SettingsFileSaver (juce::PropertiesFile& f,
-                                      std::function<void (const juce::String&)> failureCallback, int delay)
+                                      std::function<void (const UserNotice&)> failureCallback, int delay)
     : onFailure (std::move (failureCallback))
     , file (f)
     , delayMs (delay)
@@ -62,18 +68,18 @@ SettingsFileSaver::~SettingsFileSaver()
     saveIfNeeded();
 }
 
-juce::Result SettingsFileSaver::saveIfNeeded()
+SettingsSaveResult SettingsFileSaver::saveIfNeeded()
 {
     stopTimer();
     if (!file.needsToBeSaved() && !unsaved)
-        return juce::Result::ok();
+        return {};
     auto saved = saveSettingsFile (file);
     // Never left to the framework's unchecked save: a failed save is tried again at the next
     // change or at the end.
     file.setNeedsToBeSaved (false);
     unsaved = saved.failed();
     if (unsaved && onFailure)
-        onFailure (saved.getErrorMessage());
+        onFailure (saved.failure);
     return saved;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/UserNotice.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_events/juce_events.h>
 
@@ -10,11 +12,22 @@
 namespace strumvalePlatform
 {
 
+// What one save did: nothing to tell when the file was written, or why it was not. The failure's
+// `line` says what happened and why without the file's path, short enough for the editor's status
+// line whatever the home folder; its `detail` is the whole sentence, the path included.
+struct SettingsSaveResult
+{
+    UserNotice failure;
+
+    bool wasOk() const noexcept { return failure.isEmpty(); }
+    bool failed() const noexcept { return !wasOk(); }
+};
+
 // Saves `file` as the framework would (the same XML document), through writeFileChecked. A
 // document that the start-up check (parseCheckedSettings) would refuse is not written. On
 // success the file no longer needs saving; on failure the file on disk is as it was and the
-// result names the file and the reason.
-juce::Result saveSettingsFile (juce::PropertiesFile& file);
+// result gives the reason (and, in its detail, the file).
+SettingsSaveResult saveSettingsFile (juce::PropertiesFile& file);
 
 // Takes over the saving of one open settings file: a change is saved `delayMs` later (as the
 // framework's own delayed save did), and whatever is pending when the saver is destroyed is saved
@@ -26,15 +39,15 @@ juce::Result saveSettingsFile (juce::PropertiesFile& file);
 class SettingsFileSaver : private juce::ChangeListener, private juce::Timer
 {
 public:
-    // `onFailure` receives each failed save's sentence (when set).
-    SettingsFileSaver (juce::PropertiesFile& file, std::function<void (const juce::String&)> onFailure,
+    // `onFailure` receives each failed save's notice (when set).
+    SettingsFileSaver (juce::PropertiesFile& file, std::function<void (const UserNotice&)> onFailure,
                        int delayMs = 3000);
     ~SettingsFileSaver() override;
 
     // Saves now if anything changed since the last successful save; ok when nothing was pending.
-    juce::Result saveIfNeeded();
+    SettingsSaveResult saveIfNeeded();
 
-    std::function<void (const juce::String&)> onFailure;
+    std::function<void (const UserNotice&)> onFailure;
 
 private:
     void changeListenerCallback (juce::ChangeBroadcaster*) override;

@@ -3,6 +3,7 @@
 #include "engine/core/BoundedFile.h"
 #include "platform/ApplicationData.h"
 #include "platform/CheckedFileWriter.h"
+#include "platform/UserNotice.h"
 
 namespace toneLibrary
 {
@@ -40,6 +41,11 @@ juce::File Favorites::defaultFile()
 juce::String Favorites::lockName (const juce::File& target)
 {
     return "StrumvaleFavorites-" + juce::String::toHexString (target.getFullPathName().hashCode64());
+}
+
+juce::String Favorites::lastErrorAndFile() const
+{
+    return lastError + " The favorites file is \"" + file.getFullPathName() + "\".";
 }
 
 bool Favorites::refresh()
@@ -130,8 +136,10 @@ bool Favorites::set (const juce::String& id, bool favourite)
     const auto text = juce::JSON::toString (document, true, 15) + "\r\n";
     if (const auto written = strumvalePlatform::writeFileChecked (file, text); !written.succeeded())
     {
-        lastError = "Could not save favorites to " + file.getFullPathName() + ": " + written.reason
-                    + ". The existing file has not been changed.";
+        // No path here: the sentence goes to the status line, which a long home folder would
+        // overrun; lastErrorAndFile names the file.
+        lastError = "Could not save favorites (" + strumvalePlatform::asClause (written.reason)
+                    + "); the existing file has not been changed.";
         return false;
     }
 

@@ -38,7 +38,10 @@ public:
 
     juce::File file;
     juce::StringArray ids;  // sorted (case-sensitive), without duplicates
-    juce::String lastError; // the last failure sentence, empty after a success
+    juce::String lastError; // the last failure sentence, empty after a success; names no path
+
+    // lastError followed by the file's path, for the error stream.
+    juce::String lastErrorAndFile() const;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Favorites)

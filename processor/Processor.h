@@ -144,7 +144,8 @@ public:
     static juce::String toneFavoriteId (int index);
     bool toneIsFavorite (int index) const;
     // Through the favourites store (message thread); a failure posts the store's sentence as the
-    // status. Hidden tones and indices outside 0..230 refuse.
+    // status and writes it, with the file's path, to standard error. Hidden tones and indices
+    // outside 0..230 refuse.
     bool setToneFavorite (int index, bool favourite);
     // Loads the first listed tone (message thread).
     void loadFactory();

@@ -6,6 +6,7 @@
 #include "BinaryData.h"
 
 #include <cstring>
+#include <iostream>
 #include <iterator>
 
 namespace
@@ -209,7 +210,9 @@ bool FretprintProcessor::setToneFavorite (int index, bool favourite)
         return false;
     if (favorites.set (toneFavoriteId (index), favourite))
         return true;
+    // The sentence in the status line; with the file's path for whoever reads the program's output.
     setStatus (favorites.lastError);
+    std::cerr << "Strumvale: " << favorites.lastErrorAndFile() << "\n" << std::flush;
     return false;
 }
 

@@ -3,12 +3,15 @@
 #include "app/StandaloneApp.h"
 #include "processor/Processor.h"
 #include "tests/support/TemporaryHome.h"
+#include "ui/ComponentLookup.h"
+#include "ui/Editor.h"
 
 #include <gtest/gtest.h>
 
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -44,6 +47,15 @@ public:
 protected:
     void requestQuit() override { ++quitRequests; }
 };
+
+// The editor's status line, found by its component id.
+inline juce::Label& statusLabelOf (FretprintEditor& editor)
+{
+    auto* label = dynamic_cast<juce::Label*> (componentLookup::findById (editor, "statusLabel"));
+    if (label == nullptr)
+        throw std::runtime_error ("no status label");
+    return *label;
+}
 
 inline void pump (int milliseconds)
 {
@@ -102,17 +114,28 @@ protected:
         app->initialise (commandLine);
     }
 
+    // What the program said on the error stream while `action` ran.
+    template <typename Action>
+    static juce::String errorsWhile (Action&& action)
+    {
+        std::ostringstream errors;
+        auto* standardError = std::cerr.rdbuf (errors.rdbuf());
+        action();
+        std::cerr.rdbuf (standardError);
+        return errors.str();
+    }
+
     // Quits as the window's close does, shuts the shell down, and returns what it said on the
     // error stream meanwhile (where a failed save at the quit is reported).
     juce::String quitAndCollectErrors()
     {
-        std::ostringstream errors;
-        auto* standardError = std::cerr.rdbuf (errors.rdbuf());
-        app->systemRequestedQuit();
-        app->shutdown();
-        app.reset();
-        std::cerr.rdbuf (standardError);
-        return errors.str();
+        return errorsWhile (
+            [this]
+            {
+                app->systemRequestedQuit();
+                app->shutdown();
+                app.reset();
+            });
     }
 
     juce::StandalonePluginHolder& holder() { return *app->mainWindow()->getPluginHolder(); }

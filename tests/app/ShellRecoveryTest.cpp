@@ -1,9 +1,12 @@
 #include "app/StandaloneApp.h"
 #include "platform/SettingsFile.h"
+#include "processor/Favorites.h"
 #include "processor/Processor.h"
 #include "processor/ToneRecord.h"
 #include "tests/app/ShellFixture.h"
+#include "tests/support/LabelFit.h"
 #include "tests/support/SmallDisk.h"
+#include "ui/FretprintWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -235,6 +238,91 @@ TEST_F (ShellTest, SettingsNearTheSizeCapAreNeverSavedPastIt)
         EXPECT_TRUE (said.contains (settingsFile().getFullPathName())) << said;
         EXPECT_EQ (testDisk::bytesOf (settingsFile()), beforeQuit);
         EXPECT_LE (settingsFile().getSize(), cap);
+    }
+}
+
+// A save that fails while the editor shows, under a home folder of 200 characters: after the poll
+// the status line says what failed and why, whole on its line; the whole sentence, the file's path
+// included, goes to the error stream. A settings save refused over the size cap (its reason is the
+// longest a save gives), one on a read-only settings folder, and a favourite starred in a read-only
+// favourites folder (read-only mounts, which stop root as well).
+TEST_F (ShellTest, SaveFailureFitsTheStatusLine)
+{
+    home.lengthenTo (200);
+    ASSERT_EQ (home.directory().getFullPathName().length(), 200);
+    const auto cap = (juce::int64) strumvalePlatform::maxSettingsFileBytes;
+    const auto favourites = toneLibrary::Favorites::defaultFile();
+    enum Failure
+    {
+        settingsOverTheCap,
+        settingsFolderReadOnly,
+        favouritesFolderReadOnly
+    };
+    const struct
+    {
+        const char* what;
+        Failure failure;
+        juce::String reason, opening;
+        juce::File file; // named on the error stream
+    } cases[] = {
+        { "settings over the size cap", settingsOverTheCap, "larger than " + juce::String (cap) + " bytes",
+          "Could not save the settings", settingsFile() },
+        { "read-only settings folder", settingsFolderReadOnly, "read-only file system",
+          "Could not save the settings", settingsFile() },
+        { "read-only favourites folder", favouritesFolderReadOnly, "read-only file system",
+          "Could not save favorites", favourites },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        settingsFile().getParentDirectory().deleteRecursively();
+        std::unique_ptr<testDisk::SmallDisk> readOnly;
+        if (c.failure == settingsOverTheCap)
+        {
+            // 2000 bytes under the cap: the stored state the shell adds takes it over.
+            const int measuring = 1000;
+            writeSettings ({ { "padding", juce::String::repeatedString ("p", measuring) } });
+            const auto around = settingsFile().getSize() - measuring;
+            writeSettings (
+                { { "padding", juce::String::repeatedString ("p", (int) (cap - 2000 - around)) } });
+        }
+        else
+        {
+            readOnly = std::make_unique<testDisk::SmallDisk> (c.file.getParentDirectory(), "64k",
+                                                              testDisk::Access::readOnly);
+            if (!readOnly->mounted())
+                GTEST_SKIP() << readOnly->whyNot().toStdString();
+        }
+
+        start();
+        auto* window = dynamic_cast<FretprintWindow*> (holder().processor->getActiveEditor());
+        ASSERT_NE (window, nullptr);
+        auto& editor = window->content();
+        auto& label = shellTest::statusLabelOf (editor);
+        auto* p = app->hostedProcessor();
+        ASSERT_NE (p, nullptr);
+        p->loadTone (anotherListedTone());
+        holder().savePluginState();
+        const auto said = errorsWhile (
+            [&]
+            {
+                if (c.failure == favouritesFolderReadOnly)
+                    EXPECT_FALSE (p->setToneFavorite (p->currentTone.load(), true));
+                else // toggling the mute saves the settings at once
+                    p->audioSetupActions.setInputMuted (!p->inputMuted.load());
+            });
+        editor.timerCallback();
+        pump (20);
+
+        const auto shown = label.getText();
+        EXPECT_TRUE (shown.startsWith (c.opening)) << shown;
+        EXPECT_TRUE (shown.containsIgnoreCase (c.reason)) << shown;
+        EXPECT_TRUE (labelFit::fitsOnTheLine (label)) << shown;
+        EXPECT_TRUE (said.contains (c.file.getFullPathName())) << said;
+        EXPECT_TRUE (said.containsIgnoreCase (c.reason)) << said;
+
+        app->shutdown();
+        app.reset();
     }
 }
 

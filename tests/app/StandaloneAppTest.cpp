@@ -118,9 +118,10 @@ TEST_F (ShellTest, QuitStoresTheStateAndTheNextStartRestoresIt)
 }
 
 // The settings folder on a full disk. A save while running (the mute) fails and says so in the
-// status line; the quit's save fails and says so on the error stream; the settings file keeps
-// every byte, so the next start comes back to the tone saved before, not to defaults. With one
-// page free the settings (more than a page) are a short write, which must not cut the file.
+// status line, and with the file's path on the error stream; the quit's save fails and says so on
+// the error stream; the settings file keeps every byte, so the next start comes back to the tone
+// saved before, not to defaults. With one page free the settings (more than a page) are a short
+// write, which must not cut the file.
 TEST_F (ShellTest, FullDiskNeverCutsTheSettingsFile)
 {
     testDisk::SmallDisk disk (home.directory().getChildFile (".config"));
@@ -152,9 +153,11 @@ TEST_F (ShellTest, FullDiskNeverCutsTheSettingsFile)
         ASSERT_EQ (p->currentTone.load(), saved);
         ASSERT_TRUE (disk.fillLeaving (freeBytes));
 
-        p->audioSetupActions.setInputMuted (!p->inputMuted.load());
-        EXPECT_TRUE (p->status().contains ("No space left on device")) << p->status();
-        EXPECT_TRUE (p->status().contains (settingsFile().getFullPathName())) << p->status();
+        const auto toldWhileRunning =
+            errorsWhile ([p] { p->audioSetupActions.setInputMuted (!p->inputMuted.load()); });
+        EXPECT_TRUE (p->status().containsIgnoreCase ("No space left on device")) << p->status();
+        EXPECT_TRUE (toldWhileRunning.contains ("No space left on device")) << toldWhileRunning;
+        EXPECT_TRUE (toldWhileRunning.contains (settingsFile().getFullPathName())) << toldWhileRunning;
         EXPECT_EQ (testDisk::bytesOf (settingsFile()), before);
 
         p->loadTone (listedAfter (saved));

@@ -2,6 +2,7 @@
 // saved: the real shell in a HOME of its own, its editor's poll run directly.
 #include "processor/Favorites.h"
 #include "tests/app/ShellFixture.h"
+#include "tests/support/LabelFit.h"
 #include "ui/ComponentLookup.h"
 #include "ui/FretprintWindow.h"
 
@@ -9,27 +10,12 @@
 
 namespace
 {
-juce::Label& statusLabelOf (FretprintEditor& editor)
-{
-    auto* label = dynamic_cast<juce::Label*> (componentLookup::findById (editor, "statusLabel"));
-    if (label == nullptr)
-        throw std::runtime_error ("no status label");
-    return *label;
-}
-
 int anotherListedTone (int tone)
 {
     for (int i = 0; i < FretprintProcessor::toneCount(); ++i)
         if (i != tone && FretprintProcessor::toneListed (i))
             return i;
     return -1;
-}
-
-// Whether the label shows its whole text on its one line, unsquashed.
-bool fitsOnTheLine (const juce::Label& label)
-{
-    const auto room = label.getBorderSize().subtractedFrom (label.getLocalBounds()).getWidth();
-    return label.getFont().getStringWidthFloat (label.getText()) <= (float) room;
 }
 } // namespace
 
@@ -91,7 +77,7 @@ TEST_F (ShellTest, DamagedStateOnTheStatusLine)
         auto* window = dynamic_cast<FretprintWindow*> (holder().processor->getActiveEditor());
         ASSERT_NE (window, nullptr);
         auto& editor = window->content();
-        auto& label = statusLabelOf (editor);
+        auto& label = shellTest::statusLabelOf (editor);
         for (int tick = 0; tick < 5; ++tick)
         {
             editor.timerCallback();
@@ -101,7 +87,7 @@ TEST_F (ShellTest, DamagedStateOnTheStatusLine)
         for (const auto* words : c.shown)
             EXPECT_TRUE (shown.contains (words)) << shown;
         EXPECT_FALSE (shown.contains ("Ready to play")) << shown;
-        EXPECT_TRUE (fitsOnTheLine (label)) << shown;
+        EXPECT_TRUE (labelFit::fitsOnTheLine (label)) << shown;
         EXPECT_EQ (shown, app->startupNotice().line);
         if (c.unreadableFavourites)
         {

@@ -75,7 +75,7 @@ TEST (SettingsFileWriter, FullDiskKeepsTheOldSettingsWhole)
         juce::PropertiesFile settings (optionsIn (disk.root()));
         file = settings.getFile();
         strumvalePlatform::SettingsFileSaver saver (
-            settings, [&] (const juce::String& s) { said.add (s); }, 0);
+            settings, [&] (const strumvalePlatform::UserNotice& n) { said.add (n.detail); }, 0);
         settings.setValue ("filterState", first);
         ASSERT_TRUE (saver.saveIfNeeded().wasOk());
         before = bytesOf (file);
@@ -88,9 +88,9 @@ TEST (SettingsFileWriter, FullDiskKeepsTheOldSettingsWhole)
             settings.setValue ("filterState", second);
             const auto saved = saver.saveIfNeeded();
             EXPECT_TRUE (saved.failed());
-            EXPECT_TRUE (saved.getErrorMessage().contains ("No space left on device"))
-                << saved.getErrorMessage();
-            EXPECT_TRUE (saved.getErrorMessage().contains (file.getFullPathName()));
+            EXPECT_TRUE (saved.failure.detail.contains ("No space left on device")) << saved.failure.detail;
+            EXPECT_TRUE (saved.failure.detail.contains (file.getFullPathName()));
+            EXPECT_TRUE (saved.failure.line.contains ("no space left on device")) << saved.failure.line;
             EXPECT_EQ (bytesOf (file), before);
             ASSERT_TRUE (disk.makeRoom());
         }
@@ -154,7 +154,7 @@ TEST (SettingsFileWriter, RefusesWhatTheNextStartWouldSetAside)
         juce::PropertiesFile settings (optionsIn (folder.getFile()));
         juce::StringArray said;
         strumvalePlatform::SettingsFileSaver saver (
-            settings, [&] (const juce::String& s) { said.add (s); }, 0);
+            settings, [&] (const strumvalePlatform::UserNotice& n) { said.add (n.detail); }, 0);
 
         // The old file; it also gives the size of the document around the padding's value.
         const int measuring = 1000;
@@ -171,7 +171,7 @@ TEST (SettingsFileWriter, RefusesWhatTheNextStartWouldSetAside)
         if (c.xmlValue.isNotEmpty())
             settings.setValue ("nested", juce::parseXML (c.xmlValue).get());
         const auto saved = saver.saveIfNeeded();
-        EXPECT_EQ (saved.wasOk(), c.written) << saved.getErrorMessage();
+        EXPECT_EQ (saved.wasOk(), c.written) << saved.failure.detail;
         EXPECT_EQ (namesIn (folder.getFile()), juce::StringArray{ file.getFileName() });
         if (c.written)
         {
@@ -190,9 +190,12 @@ TEST (SettingsFileWriter, RefusesWhatTheNextStartWouldSetAside)
         else
         {
             EXPECT_EQ (bytesOf (file), before);
-            const auto sentence = saved.getErrorMessage();
+            const auto sentence = saved.failure.detail;
             EXPECT_TRUE (sentence.contains (c.reason)) << sentence;
             EXPECT_TRUE (sentence.contains (file.getFullPathName())) << sentence;
+            EXPECT_TRUE (saved.failure.line.contains (c.reason)) << saved.failure.line;
+            EXPECT_FALSE (saved.failure.line.contains (folder.getFile().getFullPathName()))
+                << saved.failure.line;
             EXPECT_EQ (said, juce::StringArray{ sentence });
         }
         folder.getFile().deleteRecursively();

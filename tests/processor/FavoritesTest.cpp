@@ -244,15 +244,17 @@ TEST (Favorites, UnwritableFolderReportsItsSentence)
     EXPECT_FALSE (store.set ("a", true));
     EXPECT_EQ (store.lastError, "Could not create the favorites folder.");
 
-    // A folder nobody may create files in (not even root): the save fails with the path and the
-    // system's reason.
+    // A folder nobody may create files in (not even root): the save fails with the system's
+    // reason, and the path beside it for the error stream.
     const juce::File unwritable ("/proc/strumvale-favorites.json");
     Favorites blocked (unwritable);
     ASSERT_TRUE (blocked.lastError.isEmpty());
     EXPECT_FALSE (blocked.set ("a", true));
-    EXPECT_EQ (blocked.lastError,
-               "Could not save favorites to /proc/strumvale-favorites.json: No such file or directory. "
-               "The existing file has not been changed.");
+    EXPECT_EQ (
+        blocked.lastError,
+        "Could not save favorites (no such file or directory); the existing file has not been changed.");
+    EXPECT_EQ (blocked.lastErrorAndFile(),
+               blocked.lastError + " The favorites file is \"/proc/strumvale-favorites.json\".");
     EXPECT_TRUE (blocked.ids.isEmpty());
 }
 

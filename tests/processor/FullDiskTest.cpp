@@ -21,9 +21,10 @@ std::vector<int> listedTones (int count)
 } // namespace
 
 // The program's folder on a full disk. Starring a tone and saving a custom preset fail, say the
-// disk is full where the user looks, and leave every file as it was: the favourites keep every
-// byte, no preset (cut or whole) appears, the one saved before is untouched. With one page free
-// the preset (two pages) is a short write, the favourites file (one) fits.
+// disk is full where the user looks (the favourites file's path only beside it, for the error
+// stream), and leave every file as it was: the favourites keep every byte, no preset (cut or
+// whole) appears, the one saved before is untouched. With one page free the preset (two pages) is
+// a short write, the favourites file (one) fits.
 TEST (FullDisk, StarringAToneAndSavingAPresetLoseNothing)
 {
     testDisk::SmallDisk disk;
@@ -59,8 +60,8 @@ TEST (FullDisk, StarringAToneAndSavingAPresetLoseNothing)
         if (!c.favouriteFits)
         {
             EXPECT_EQ (bytesOf (favourites), favouritesBefore);
-            EXPECT_TRUE (p.status().contains ("No space left on device")) << p.status();
-            EXPECT_TRUE (p.status().contains (favourites.getFullPathName())) << p.status();
+            EXPECT_TRUE (p.status().containsIgnoreCase ("No space left on device")) << p.status();
+            EXPECT_TRUE (p.favorites.lastErrorAndFile().contains (favourites.getFullPathName()));
         }
         EXPECT_EQ (namesIn (favourites.getParentDirectory()),
                    (juce::StringArray{ "Presets", "favorites.json" }));

@@ -14,8 +14,8 @@ class TemporaryHome
 public:
     TemporaryHome()
     {
-        folder.getFile().createDirectory();
-        setenv ("HOME", folder.getFile().getFullPathName().toRawUTF8(), 1);
+        home.createDirectory();
+        setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
         unsetenv ("XDG_CONFIG_HOME");
     }
 
@@ -27,12 +27,26 @@ public:
         folder.getFile().deleteRecursively();
     }
 
-    juce::File directory() const { return folder.getFile(); }
+    // The HOME folder.
+    juce::File directory() const { return home; }
+
+    // Moves HOME to a new, empty folder inside this one whose path is exactly `characters` long,
+    // for what a long home folder does to the sentences that name files under it. The new
+    // folder's name is what the length asks beyond this one's path, at most 255 characters.
+    void lengthenTo (int characters)
+    {
+        const auto base = folder.getFile().getFullPathName() + "/";
+        jassert (characters > base.length() && characters - base.length() <= 255);
+        home = juce::File (base + juce::String::repeatedString ("h", characters - base.length()));
+        home.createDirectory();
+        setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+    }
 
 private:
     const juce::String savedHome = juce::SystemStats::getEnvironmentVariable ("HOME", {});
     const juce::String savedXdg = juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {});
     juce::TemporaryFile folder;
+    juce::File home = folder.getFile();
 
     JUCE_DECLARE_NON_COPYABLE (TemporaryHome)
 };

@@ -5,6 +5,7 @@
 #include "processor/Processor.h"
 #include "tests/cloud/FakeBrowser.h"
 #include "tests/cloud/StandInService.h"
+#include "tests/support/LabelFit.h"
 #include "tests/support/TemporaryHome.h"
 #include "tests/ui/LibraryTestKit.h"
 #include "ui/ComponentLookup.h"
@@ -423,8 +424,7 @@ TEST_F (HandlersFixture, UnrecordedGuideKeepsTheLearnInstructionReadable)
     EXPECT_TRUE (shown.startsWith ("Listening. Play low, middle and high notes")) << shown;
     EXPECT_TRUE (shown.contains ("The finished setup guide could not be recorded (")) << shown;
     EXPECT_TRUE (shown.endsWith ("so it opens again at the next start.")) << shown;
-    const auto room = status.getBorderSize().subtractedFrom (status.getLocalBounds()).getWidth();
-    EXPECT_LE (status.getFont().getStringWidthFloat (shown), (float) room) << shown;
+    EXPECT_TRUE (labelFit::fitsOnTheLine (status)) << shown;
     EXPECT_EQ (folder.loadFileAsString(), juce::String ("not a folder"));
     processor->cancelLearn();
 }
