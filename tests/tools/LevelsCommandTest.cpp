@@ -4,6 +4,8 @@
 #include "tests/support/SmallDisk.h"
 #include "tests/tools/SvtoolTestSupport.h"
 
+#include <juce_cryptography/juce_cryptography.h>
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -12,9 +14,9 @@ namespace
 {
 const char* const levelFiles[] = { "ToneLevelTrims.json", "DIListeningLevels.json", "ReverbCompanions.json" };
 
-// Everything directly in `folder`, name by name: a file's whole bytes, or what else it is. Equal
-// snapshots mean nothing was replaced, changed, added or left behind.
-juce::StringArray snapshot (const juce::File& folder)
+// Everything directly in `folder`, name by name: a file's size and digest, or what else it is. Equal
+// snapshots (a line an entry) mean nothing was replaced, changed, added or left behind.
+juce::String snapshot (const juce::File& folder)
 {
     juce::StringArray entries;
     for (const auto& name : testDisk::namesIn (folder))
@@ -24,11 +26,16 @@ juce::StringArray snapshot (const juce::File& folder)
         {
         };
         ::lstat (path.getFullPathName().toRawUTF8(), &info);
-        entries.add (name + " = "
-                     + (S_ISREG (info.st_mode) ? testDisk::bytesOf (path).toBase64Encoding()
-                                               : "mode " + juce::String::toHexString ((int) info.st_mode)));
+        if (!S_ISREG (info.st_mode))
+        {
+            entries.add (name + ": mode " + juce::String::toHexString ((int) info.st_mode));
+            continue;
+        }
+        const auto bytes = testDisk::bytesOf (path);
+        entries.add (name + ": " + juce::String (bytes.getSize()) + " bytes, SHA-256 "
+                     + juce::SHA256 (bytes).toHexString());
     }
-    return entries;
+    return entries.joinIntoString ("\n");
 }
 
 // Old level files in `folder`, each with a line of its own.
