@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace strumvalePlatform
 {
@@ -76,6 +77,18 @@ void syncFolder (const juce::File& folder)
         ::close (fd);
     }
 }
+
+// The errno with which renaming a file over `target` is sure to fail (a folder there, a name the
+// system refuses), or 0. Anything else at the target, a link included, is replaced.
+int renameRefusal (const juce::File& target)
+{
+    struct stat info
+    {
+    };
+    if (::lstat (target.getFullPathName().toRawUTF8(), &info) != 0)
+        return errno == ENOENT ? 0 : errno;
+    return S_ISDIR (info.st_mode) ? EISDIR : 0;
+}
 } // namespace
 
 juce::String describeError (int errorNumber)
@@ -83,40 +96,98 @@ juce::String describeError (int errorNumber)
     return juce::String::fromUTF8 (std::strerror (errorNumber));
 }
 
-FileWriteResult writeFileChecked (const juce::File& target, const void* data, std::size_t size,
-                                  FileReplacement replacement)
+PreparedFile::PreparedFile (const juce::File& targetFile, const void* data, std::size_t size)
+    : target (targetFile)
 {
     if (target == juce::File())
-        return failure (ENOENT);
-    const auto folder = target.getParentDirectory();
-
-    juce::String temporary;
+    {
+        writing = failure (ENOENT);
+        return;
+    }
     int error = 0;
-    const int fd = createTemporary (folder, temporary, error);
+    const int fd = createTemporary (target.getParentDirectory(), temporary, error);
     if (fd < 0)
-        return failure (error);
-
+    {
+        writing = failure (error);
+        return;
+    }
     error = writeAll (fd, static_cast<const char*> (data), size);
     if (error == 0 && ::fsync (fd) != 0)
         error = errno;
     if (::close (fd) != 0 && error == 0)
         error = errno;
-
-    const auto targetPath = target.getFullPathName();
-    if (error == 0)
+    if (error != 0)
     {
-        // link() never replaces: a name taken in the meantime fails with EEXIST.
-        const int moved = replacement == FileReplacement::replace
-                              ? ::rename (temporary.toRawUTF8(), targetPath.toRawUTF8())
-                              : ::link (temporary.toRawUTF8(), targetPath.toRawUTF8());
-        if (moved != 0)
-            error = errno;
+        ::unlink (temporary.toRawUTF8());
+        temporary.clear();
+        writing = failure (error);
     }
+}
+
+PreparedFile::PreparedFile (PreparedFile&& other) noexcept
+    : target (std::move (other.target))
+    , temporary (std::move (other.temporary))
+    , writing (std::move (other.writing))
+{
+    other.temporary.clear();
+}
+
+PreparedFile::~PreparedFile()
+{
+    if (temporary.isNotEmpty())
+        ::unlink (temporary.toRawUTF8());
+}
+
+FileWriteResult PreparedFile::commit (FileReplacement replacement)
+{
+    if (!writing.succeeded())
+        return writing;
+    if (temporary.isEmpty())
+        return failure (EINVAL);
+
+    // link() never replaces: a name taken in the meantime fails with EEXIST.
+    const auto targetPath = target.getFullPathName();
+    const int moved = replacement == FileReplacement::replace
+                          ? ::rename (temporary.toRawUTF8(), targetPath.toRawUTF8())
+                          : ::link (temporary.toRawUTF8(), targetPath.toRawUTF8());
+    const int error = moved != 0 ? errno : 0;
     if (error != 0 || replacement == FileReplacement::keepExisting)
         ::unlink (temporary.toRawUTF8());
+    temporary.clear();
     if (error != 0)
         return failure (error);
-    syncFolder (folder);
+    syncFolder (target.getParentDirectory());
+    return {};
+}
+
+FileWriteResult writeFileChecked (const juce::File& target, const void* data, std::size_t size,
+                                  FileReplacement replacement)
+{
+    PreparedFile prepared (target, data, size);
+    return prepared.commit (replacement);
+}
+
+FileSetWriteResult writeFilesChecked (const std::vector<FileToWrite>& files)
+{
+    const auto failedAt = [] (std::size_t index, int replaced, FileWriteResult why) {
+        return FileSetWriteResult{ (int) index, replaced, std::move (why) };
+    };
+
+    std::vector<PreparedFile> prepared;
+    prepared.reserve (files.size());
+    for (std::size_t i = 0; i < files.size(); ++i)
+    {
+        prepared.emplace_back (files[i].target, files[i].data, files[i].size);
+        if (!prepared.back().written().succeeded())
+            return failedAt (i, 0, prepared.back().written()); // the temporaries go with `prepared`
+    }
+    // What rename is sure to refuse fails the set before anything is replaced.
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (const int error = renameRefusal (files[i].target); error != 0)
+            return failedAt (i, 0, failure (error));
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (auto committed = prepared[i].commit(); !committed.succeeded())
+            return failedAt (i, (int) i, std::move (committed));
     return {};
 }
 

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cstddef>
+#include <vector>
 
 // The one way the program writes a file: the new bytes go to a short-named temporary file in
 // the target's folder, every write, the fsync and the close are checked, and only then does the
@@ -43,5 +44,62 @@ FileWriteResult writeFileChecked (const juce::File& target, const juce::String& 
 
 // The reason for an errno value in words ("No space left on device").
 juce::String describeError (int errorNumber);
+
+// The first half of a checked write, for callers that must have several files written before
+// any of them is replaced: the constructor writes the bytes to a temporary in the target's folder
+// and puts them on disk (checked writes, fsync, close), and commit() gives the temporary the
+// target's name. A PreparedFile destroyed before it is committed removes its temporary, so the
+// target keeps what it held. Any thread but the audio thread.
+class PreparedFile
+{
+public:
+    PreparedFile (const juce::File& target, const void* data, std::size_t size);
+    PreparedFile (PreparedFile&& other) noexcept;
+    PreparedFile& operator= (PreparedFile&&) = delete;
+    ~PreparedFile();
+
+    // How the writing went; a failed one has left no temporary.
+    const FileWriteResult& written() const noexcept { return writing; }
+
+    // Moves the written temporary to the target's name (as writeFileChecked does) and puts the
+    // folder's entry on disk. Once only, and only after a successful write; on failure the
+    // temporary is removed and the target is as it was.
+    FileWriteResult commit (FileReplacement replacement = FileReplacement::replace);
+
+private:
+    juce::File target;
+    juce::String temporary; // the temporary's path while it exists
+    FileWriteResult writing;
+
+    JUCE_DECLARE_NON_COPYABLE (PreparedFile)
+};
+
+// One member of a set of files written together.
+struct FileToWrite
+{
+    juce::File target;
+    const void* data = nullptr;
+    std::size_t size = 0;
+};
+
+// What writing a set did. On failure `failedIndex` is the member that could not be written or
+// could not take its name, `failure` says why, and `replacedCount` is how many members before it
+// had already taken their names (those are replaced; it and the rest are not).
+struct FileSetWriteResult
+{
+    int failedIndex = -1;
+    int replacedCount = 0;
+    FileWriteResult failure;
+
+    bool succeeded() const noexcept { return failedIndex < 0; }
+};
+
+// Writes every member to its temporary first; only when all of them are written and on disk, and
+// no target is a folder or a name the system refuses, are they renamed over their targets, in
+// order. A failure before the renames removes every temporary and replaces nothing. A rename that
+// still fails stops there: the members before it are replaced, the rest keep their old files,
+// and no temporary is left. Links at the targets are themselves replaced, as writeFileChecked
+// does. Any thread but the audio thread.
+FileSetWriteResult writeFilesChecked (const std::vector<FileToWrite>& files);
 
 } // namespace strumvalePlatform

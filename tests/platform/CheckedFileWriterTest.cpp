@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -235,4 +236,129 @@ TEST (CheckedFileWriter, SuccessReplacesWholeAndLeavesNothingElse)
     ASSERT_TRUE (write (created, fresh, FileReplacement::keepExisting).succeeded());
     EXPECT_EQ (bytesOf (created), fresh);
     EXPECT_EQ (namesIn (folder.root()), (juce::StringArray{ "new.svamp", "state" }));
+}
+
+namespace
+{
+// Three targets in `folder` holding old bytes of their own, and new bytes for each.
+struct ThreeFiles
+{
+    explicit ThreeFiles (const juce::File& folder)
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            targets.push_back (folder.getChildFile ("part" + juce::String (i) + ".json"));
+            old.push_back (pattern (1000 + 100 * (std::size_t) i, (char) ('a' + i)));
+            fresh.push_back (pattern (5000 + 100 * (std::size_t) i, (char) ('A' + i)));
+            targets.back().replaceWithData (old.back().getData(), old.back().getSize());
+        }
+    }
+
+    std::vector<strumvalePlatform::FileToWrite> set() const
+    {
+        std::vector<strumvalePlatform::FileToWrite> files;
+        for (std::size_t i = 0; i < targets.size(); ++i)
+            files.push_back ({ targets[i], fresh[i].getData(), fresh[i].getSize() });
+        return files;
+    }
+
+    // Whether target `i` holds its old bytes (or, when it is not a file, is still whatever it was).
+    void expectOld (std::size_t i) const
+    {
+        if (targets[i].existsAsFile())
+        {
+            EXPECT_EQ (bytesOf (targets[i]), old[i]) << targets[i].getFileName();
+        }
+    }
+
+    std::vector<juce::File> targets;
+    std::vector<juce::MemoryBlock> old, fresh;
+};
+} // namespace
+
+// A set of files whose second member cannot be written or could not take its name: whichever
+// it is, no member is replaced, the reason is the system's own for that member, and no temporary
+// is left. A set that can be written replaces every member and leaves nothing else.
+TEST (CheckedFileWriter, ASetWithAFailingMemberReplacesNone)
+{
+    testDisk::SmallDisk disk ({}, "128k");
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.whyNot().toStdString();
+
+    struct Case
+    {
+        const char* what;
+        std::function<void (ThreeFiles&)> spoil; // makes the second member fail
+        int errorNumber;
+    };
+    const Case cases[] = {
+        { "its folder does not exist",
+          [&] (ThreeFiles& files) { files.targets[1] = disk.root().getChildFile ("absent/part1.json"); },
+          ENOENT },
+        { "a folder in its place",
+          [] (ThreeFiles& files)
+          {
+              files.targets[1].deleteFile();
+              files.targets[1].createDirectory();
+          },
+          EISDIR },
+        { "a name the system refuses",
+          [&] (ThreeFiles& files)
+          { files.targets[1] = disk.root().getChildFile (juce::String::repeatedString ("n", 300)); },
+          ENAMETOOLONG },
+        // The old files take a page each, the first new one two: it fits, the second does not.
+        { "the disk fills after the first", [&] (ThreeFiles&) { ASSERT_TRUE (disk.fillLeaving (8192)); },
+          ENOSPC },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ThreeFiles files (disk.root());
+        c.spoil (files);
+        const auto before = namesIn (disk.root());
+
+        const auto result = strumvalePlatform::writeFilesChecked (files.set());
+        EXPECT_FALSE (result.succeeded());
+        EXPECT_EQ (result.failedIndex, 1);
+        EXPECT_EQ (result.replacedCount, 0);
+        EXPECT_EQ (result.failure.errorNumber, c.errorNumber) << result.failure.reason;
+        EXPECT_EQ (result.failure.reason, strumvalePlatform::describeError (c.errorNumber));
+        for (std::size_t i = 0; i < 3; ++i)
+            files.expectOld (i);
+        EXPECT_EQ (namesIn (disk.root()), before);
+
+        disk.makeRoom();
+        for (const auto& f : disk.root().findChildFiles (juce::File::findFilesAndDirectories, false, "*"))
+            f.deleteRecursively();
+    }
+
+    ThreeFiles files (disk.root());
+    ASSERT_TRUE (strumvalePlatform::writeFilesChecked (files.set()).succeeded());
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ (bytesOf (files.targets[i]), files.fresh[i]);
+    EXPECT_EQ (namesIn (disk.root()), (juce::StringArray{ "part0.json", "part1.json", "part2.json" }));
+}
+
+// A rename that fails after the first has taken its name (a file mounted over the second
+// target, which no check beforehand can see): the first holds its new bytes, the second and
+// third their old ones, the result says so, and no temporary is left.
+TEST (CheckedFileWriter, ASetRenamedInPartSaysHowFarItGot)
+{
+    Folder folder;
+    ThreeFiles files (folder.root());
+    const auto cover = folder.root().getChildFile ("cover");
+    ASSERT_TRUE (cover.replaceWithText ("a file mounted over the second target"));
+    const testDisk::BoundFile bound (cover, files.targets[1]);
+    if (!bound.mounted())
+        GTEST_SKIP() << bound.whyNot().toStdString();
+    const auto before = namesIn (folder.root());
+
+    const auto result = strumvalePlatform::writeFilesChecked (files.set());
+    EXPECT_EQ (result.failedIndex, 1);
+    EXPECT_EQ (result.replacedCount, 1);
+    EXPECT_EQ (result.failure.errorNumber, EBUSY) << result.failure.reason;
+    EXPECT_EQ (bytesOf (files.targets[0]), files.fresh[0]);
+    EXPECT_EQ (files.targets[1].loadFileAsString(), "a file mounted over the second target");
+    files.expectOld (2);
+    EXPECT_EQ (namesIn (folder.root()), before);
 }

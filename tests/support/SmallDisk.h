@@ -89,6 +89,40 @@ private:
     JUCE_DECLARE_NON_COPYABLE (SmallDisk)
 };
 
+// A file mounted over another for the object's life (a bind mount): the covered name reads as
+// the other file, but renaming a file over it fails with EBUSY ("Device or resource busy"), a
+// rename refusal that no check of the name beforehand can see. Needs root, as SmallDisk does.
+class BoundFile
+{
+public:
+    BoundFile (const juce::File& source, const juce::File& over)
+        : mountPoint (over.getFullPathName())
+    {
+        if (::mount (source.getFullPathName().toRawUTF8(), mountPoint.toRawUTF8(), nullptr, MS_BIND, nullptr)
+            == 0)
+            isMounted = true;
+        else
+            reason = "bind-mounting a file is not permitted here (" + juce::String (std::strerror (errno))
+                     + "; it needs root)";
+    }
+
+    ~BoundFile()
+    {
+        if (isMounted)
+            ::umount2 (mountPoint.toRawUTF8(), MNT_DETACH);
+    }
+
+    bool mounted() const noexcept { return isMounted; }
+    const juce::String& whyNot() const noexcept { return reason; }
+
+private:
+    const juce::String mountPoint;
+    bool isMounted = false;
+    juce::String reason;
+
+    JUCE_DECLARE_NON_COPYABLE (BoundFile)
+};
+
 // The whole of a file's bytes (empty when it cannot be read).
 inline juce::MemoryBlock bytesOf (const juce::File& file)
 {

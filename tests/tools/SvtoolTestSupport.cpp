@@ -35,6 +35,34 @@ Run svtool (const juce::StringArray& args)
     return run;
 }
 
+TimedRun svtoolOnce (const juce::StringArray& args, int timeoutMs)
+{
+    // The shell sends the standard error to a file and then becomes svtool itself, so a kill
+    // reaches svtool.
+    const juce::TemporaryFile errors;
+    juce::StringArray command{ "/bin/sh",
+                               "-c",
+                               "f=\"$1\"; shift; exec \"$@\" 2>\"$f\"",
+                               "sh",
+                               errors.getFile().getFullPathName(),
+                               juce::String (SV_BINARY_DIR) + "/tools/svtool" };
+    command.addArray (args);
+    TimedRun run;
+    juce::ChildProcess process;
+    if (!process.start (command, juce::ChildProcess::wantStdOut))
+    {
+        ADD_FAILURE() << "cannot start svtool";
+        return run;
+    }
+    run.finished = process.waitForProcessToFinish (timeoutMs);
+    if (!run.finished)
+        process.kill();
+    run.out = process.readAllProcessOutput();
+    run.exitCode = run.finished ? static_cast<int> (process.getExitCode()) : -1;
+    run.err = errors.getFile().loadFileAsString();
+    return run;
+}
+
 void expectOneLineFailure (const Run& run, const juce::String& says, const juce::String& context)
 {
     EXPECT_EQ (run.exitCode, 1) << context;

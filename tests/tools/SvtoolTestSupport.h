@@ -16,6 +16,14 @@ struct Run
 // Runs svtool with the arguments (twice: once reading standard output, once standard error).
 Run svtool (const juce::StringArray& args);
 
+// Runs svtool once, its standard error kept apart from its standard output, for a command too
+// slow to run twice. A run still going after `timeoutMs` is killed and has `finished` false.
+struct TimedRun : Run
+{
+    bool finished = false;
+};
+TimedRun svtoolOnce (const juce::StringArray& args, int timeoutMs);
+
 // Checks a failed run: exit code 1, nothing on standard output, one line on standard error that
 // contains `says`.
 void expectOneLineFailure (const Run& run, const juce::String& says, const juce::String& context);

@@ -287,9 +287,13 @@ bool readAudioFile (const juce::String& path, AudioFile& result, juce::String& e
     return decodeWav (sourceOf (in), in.statedSize(), path, result, error);
 }
 
-bool writeOutputFile (const juce::String& path, const juce::MemoryBlock& bytes, juce::String& error)
+namespace
 {
-    auto target = juce::File::getCurrentWorkingDirectory().getChildFile (path);
+// The file that writing `path` replaces: the path resolved against the working directory, or
+// what a link there points at. False, with the message, when the path cannot take a file.
+bool outputTarget (const juce::String& path, juce::File& target, juce::String& error)
+{
+    target = juce::File::getCurrentWorkingDirectory().getChildFile (path);
     struct stat info
     {
     };
@@ -312,7 +316,23 @@ bool writeOutputFile (const juce::String& path, const juce::MemoryBlock& bytes, 
         error = "Cannot write " + path + ": its folder does not exist.";
         return false;
     }
+    return true;
+}
 
+juce::String pathList (const std::vector<OutputFile>& files, std::size_t from, std::size_t to)
+{
+    juce::StringArray paths;
+    for (auto i = from; i < to; ++i)
+        paths.add (files[i].path);
+    return paths.joinIntoString (", ");
+}
+} // namespace
+
+bool writeOutputFile (const juce::String& path, const juce::MemoryBlock& bytes, juce::String& error)
+{
+    juce::File target;
+    if (!outputTarget (path, target, error))
+        return false;
     const auto written = strumvalePlatform::writeFileChecked (target, bytes.getData(), bytes.getSize());
     if (!written.succeeded())
     {
@@ -320,6 +340,43 @@ bool writeOutputFile (const juce::String& path, const juce::MemoryBlock& bytes, 
         return false;
     }
     return true;
+}
+
+bool checkOutputFiles (const juce::StringArray& paths, juce::String& error)
+{
+    juce::File target;
+    for (const auto& path : paths)
+        if (!outputTarget (path, target, error))
+            return false;
+    return true;
+}
+
+bool writeOutputFiles (const std::vector<OutputFile>& files, juce::String& error)
+{
+    const juce::String noneReplaced = " Nothing was replaced.";
+    std::vector<strumvalePlatform::FileToWrite> set;
+    for (const auto& file : files)
+    {
+        juce::File target;
+        if (!outputTarget (file.path, target, error))
+        {
+            error << noneReplaced;
+            return false;
+        }
+        set.push_back ({ target, file.bytes.getData(), file.bytes.getSize() });
+    }
+
+    const auto written = strumvalePlatform::writeFilesChecked (set);
+    if (written.succeeded())
+        return true;
+    const auto failed = (std::size_t) written.failedIndex, replaced = (std::size_t) written.replacedCount;
+    error = "Cannot write " + files[failed].path + ": " + written.failure.reason + ".";
+    if (replaced == 0)
+        error << noneReplaced;
+    else
+        error << " Replaced: " << pathList (files, 0, replaced)
+              << ". Not replaced: " << pathList (files, replaced, files.size()) << ".";
+    return false;
 }
 
 bool checkFolderWritable (const juce::String& path, juce::String& error)

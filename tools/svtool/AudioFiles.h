@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 // Reading and writing the audio files the svtool commands take and produce.
 namespace svtool
@@ -57,6 +58,28 @@ bool readAudioFile (const juce::String& path, AudioFile& result, juce::String& e
 // and is not a regular file (a folder, FIFO or device) is refused; a link is followed and its
 // target replaced. `path` is resolved against the working directory; messages name it.
 bool writeOutputFile (const juce::String& path, const juce::MemoryBlock& bytes, juce::String& error);
+
+// Checks, before a command spends its time on them, that each of `paths` can take an output
+// file as writeOutputFile would write it: a path that exists and is not a regular file (a link is
+// followed), or whose folder does not exist, fails with that function's message for it ("Cannot
+// write PATH: it exists and is not a regular file."). Nothing is written.
+bool checkOutputFiles (const juce::StringArray& paths, juce::String& error);
+
+// One file of a set of outputs: the path as the user gave it (resolved against the working
+// directory) and its whole contents.
+struct OutputFile
+{
+    juce::String path;
+    juce::MemoryBlock bytes;
+};
+
+// Writes outputs that belong together as one set, through the checked writer's set: every file
+// is written to its temporary and put on disk before any target is replaced, so a failure
+// (a full disk, a folder in a target's place) replaces none of them and its message names the
+// file and says "Nothing was replaced." A rename that fails after others succeeded (which the
+// checks before it leave rare) says which were replaced and which were not: "Replaced: A.
+// Not replaced: B, C." Targets are taken as writeOutputFile takes them.
+bool writeOutputFiles (const std::vector<OutputFile>& files, juce::String& error);
 
 // Checks that the folder `path` (resolved against the working directory) takes new files before
 // a command spends its time on what it will write there: a small file of a fresh name is written

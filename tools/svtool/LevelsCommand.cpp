@@ -202,11 +202,15 @@ ToneLevels measureTone (int index, const fpAudio::ParameterValues& values)
     return t;
 }
 
-bool writeJson (const juce::File& file, const juce::var& document, juce::String& error)
+// The files levels writes, in the order they are written.
+const char* const levelFileNames[] = { "ToneLevelTrims.json", "DIListeningLevels.json",
+                                       "ReverbCompanions.json" };
+
+juce::MemoryBlock jsonBytes (const juce::var& document)
 {
     // LF line ends, as the committed calibration files have them.
-    return writeTextFile (file.getFullPathName(),
-                          juce::JSON::toString (document).replace ("\r\n", "\n") + "\n", error);
+    const auto text = juce::JSON::toString (document).replace ("\r\n", "\n") + "\n";
+    return { text.toRawUTF8(), text.getNumBytesAsUTF8() };
 }
 
 juce::var object (std::initializer_list<std::pair<const char*, juce::var>> fields)
@@ -223,7 +227,9 @@ juce::var object (std::initializer_list<std::pair<const char*, juce::var>> field
 // with the "LibraryV2_" tones' playback boost and unlearned ceiling), DIListeningLevels.json (the
 // "DIFit_" tones' peak and listening lift) and ReverbCompanions.json (the doubled tones' companion
 // mix and output safety). Tones whose trims cannot be measured get no row (their trims stay 0).
-// A folder that does not take new files is refused before anything is measured.
+// A folder that does not take new files, or a level file's name taken by a folder or anything
+// else that is not a file, is refused before anything is measured. The three files are replaced
+// together: all are written out first, and a failure then replaces none of them.
 int levelsCommand (const juce::StringArray& args)
 {
     if (args.size() != 1)
@@ -231,9 +237,12 @@ int levelsCommand (const juce::StringArray& args)
     const auto dir = juce::File::getCurrentWorkingDirectory().getChildFile (args[0]);
     if (!dir.isDirectory())
         return fail ("Cannot write the level files: " + args[0] + " is not a directory.");
-    // Measuring takes about a minute: a folder that will not take the files fails before it.
+    juce::StringArray paths;
+    for (const auto* name : levelFileNames)
+        paths.add (dir.getChildFile (name).getFullPathName());
+    // Measuring takes about a minute: a folder or a name that will not take the files fails before it.
     juce::String error;
-    if (!checkFolderWritable (args[0], error))
+    if (!checkFolderWritable (args[0], error) || !checkOutputFiles (paths, error))
         return fail (error);
 
     // The loaded rigs first, one processor after another; then the renders in parallel.
@@ -332,9 +341,10 @@ int levelsCommand (const juce::StringArray& args)
             "mid, dB) as the reference rendering; outputSafetyDb is the loudness change that mix causes, "
             "negated, within -12..0 dB" } });
 
-    if (!writeJson (dir.getChildFile ("ToneLevelTrims.json"), trimsDoc, error)
-        || !writeJson (dir.getChildFile ("DIListeningLevels.json"), listeningDoc, error)
-        || !writeJson (dir.getChildFile ("ReverbCompanions.json"), companionsDoc, error))
+    if (!writeOutputFiles ({ { paths[0], jsonBytes (trimsDoc) },
+                             { paths[1], jsonBytes (listeningDoc) },
+                             { paths[2], jsonBytes (companionsDoc) } },
+                           error))
         return fail (error);
     std::cout << "wrote " << rows.size() << " tone trims (" << skipped << " tones not measurable), "
               << listening.size() << " listening rows, " << companions.size() << " companion rows ("
