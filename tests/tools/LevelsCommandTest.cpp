@@ -104,6 +104,12 @@ TEST (LevelsCommand, SomethingNotAFileInAPlaceFailsBeforeMeasuring)
 // calibration.)
 TEST (LevelsCommand, ADiskThatFillsAfterTheFirstFileReplacesNothing)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // The whole measuring takes a minute here and over five under AddressSanitizer, past the
+    // test's time limit; the set's all-or-nothing writing on a filling disk is checked under it by
+    // CheckedFileWriter.ASetWithAFailingMemberReplacesNone.
+    GTEST_SKIP() << "the whole levels measuring is too slow under AddressSanitizer";
+#endif
     testDisk::SmallDisk disk ({}, "256k");
     if (!disk.mounted())
         GTEST_SKIP() << disk.whyNot().toStdString();
