@@ -2,15 +2,14 @@
 
 #include "app/StandaloneApp.h"
 #include "processor/Processor.h"
+#include "tests/support/ErrorStream.h"
 #include "tests/support/TemporaryHome.h"
 #include "ui/ComponentLookup.h"
 #include "ui/Editor.h"
 
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -118,11 +117,7 @@ protected:
     template <typename Action>
     static juce::String errorsWhile (Action&& action)
     {
-        std::ostringstream errors;
-        auto* standardError = std::cerr.rdbuf (errors.rdbuf());
-        action();
-        std::cerr.rdbuf (standardError);
-        return errors.str();
+        return errorStream::capturedWhile (std::forward<Action> (action));
     }
 
     // Quits as the window's close does, shuts the shell down, and returns what it said on the

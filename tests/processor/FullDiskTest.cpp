@@ -1,5 +1,6 @@
 #include "processor/Processor.h"
 #include "processor/ToneRecord.h"
+#include "tests/support/ErrorStream.h"
 #include "tests/support/SmallDisk.h"
 
 #include <gtest/gtest.h>
@@ -55,13 +56,15 @@ TEST (FullDisk, StarringAToneAndSavingAPresetLoseNothing)
         ASSERT_TRUE (disk.fillLeaving (c.freeBytes));
 
         const int tone = c.freeBytes == 0 ? tones[2] : tones[3];
-        EXPECT_EQ (p.setToneFavorite (tone, true), c.favouriteFits) << p.status();
+        bool starred = false;
+        const auto said = errorStream::capturedWhile ([&] { starred = p.setToneFavorite (tone, true); });
+        EXPECT_EQ (starred, c.favouriteFits) << p.status();
         EXPECT_EQ (p.toneIsFavorite (tone), c.favouriteFits);
         if (!c.favouriteFits)
         {
             EXPECT_EQ (bytesOf (favourites), favouritesBefore);
             EXPECT_TRUE (p.status().containsIgnoreCase ("No space left on device")) << p.status();
-            EXPECT_TRUE (p.favorites.lastErrorAndFile().contains (favourites.getFullPathName()));
+            EXPECT_TRUE (said.contains (favourites.getFullPathName())) << said;
         }
         EXPECT_EQ (namesIn (favourites.getParentDirectory()),
                    (juce::StringArray{ "Presets", "favorites.json" }));
