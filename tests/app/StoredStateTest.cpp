@@ -110,9 +110,10 @@ TEST (StoredState, ProblemsNamedForEachDamage)
     }
 }
 
-// Two instances started at once over one damaged stored state: each sets it aside at the same
-// moment, and each keeps a copy of its own that holds the settings file byte for byte; neither
-// says the state could not be kept aside. Repeated, since the race is for a moment.
+// Two instances started at once over one damaged stored state: both have read the settings file
+// before either sets the state aside, then each sets it aside at the same moment, and each keeps
+// a copy of its own that holds the settings file byte for byte; neither says the state could not
+// be kept aside. Repeated, since the race is for a moment.
 TEST (StoredState, TwoProcessesSetTheSameStateAsideAtOnce)
 {
     const juce::TemporaryFile folder;
@@ -130,19 +131,9 @@ TEST (StoredState, TwoProcessesSetTheSameStateAsideAtOnce)
         copyDiffers = 2,
         nothingRefused = 3,
     };
-    const auto setAside = [&settingsFile, &damaged]
-    {
-        juce::PropertiesFile::Options options;
-        options.millisecondsBeforeSaving = -1;
-        options.storageFormat = juce::PropertiesFile::storeAsXML;
-        juce::PropertiesFile settings (settingsFile, options);
-        const auto check = strumvaleShell::setAsideUnrestorableState (settings);
-        if (check.notice.isEmpty())
-            return nothingRefused;
-        if (!check.usable || check.notice.detail.contains ("nor kept aside"))
-            return notKeptAside;
-        return check.keptAs.loadFileAsString() == damaged ? keptItsCopy : copyDiffers;
-    };
+    juce::PropertiesFile::Options options;
+    options.millisecondsBeforeSaving = -1;
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
 
     for (int round = 0; round < 20; ++round)
     {
@@ -151,6 +142,20 @@ TEST (StoredState, TwoProcessesSetTheSameStateAsideAtOnce)
             ASSERT_TRUE (entry.deleteFile());
         ASSERT_TRUE (settingsFile.replaceWithText (damaged, false, false, "\n"));
 
+        // Read here, so each forked child holds what it read at its start. Were each child to read
+        // the file itself, a child that finished first would save the emptied state before the
+        // other had read it, and the other would rightly find nothing to set aside. The children
+        // end without saving, so the settings file itself stays as it was.
+        juce::PropertiesFile settings (settingsFile, options);
+        const auto setAside = [&settings, &damaged]
+        {
+            const auto check = strumvaleShell::setAsideUnrestorableState (settings);
+            if (check.notice.isEmpty())
+                return nothingRefused;
+            if (!check.usable || check.notice.detail.contains ("nor kept aside"))
+                return notKeptAside;
+            return check.keptAs.loadFileAsString() == damaged ? keptItsCopy : copyDiffers;
+        };
         EXPECT_EQ (testAtOnce::runAtOnce (2, setAside), (std::vector<int>{ keptItsCopy, keptItsCopy }));
         const auto copies = folder.getFile().findChildFiles (juce::File::findFiles, false, "*.bad");
         EXPECT_EQ (copies.size(), 2);
