@@ -107,24 +107,29 @@ protected:
         ASSERT_TRUE (file->save());
     }
 
+    // Pads the settings file with a "padding" value so that the file takes `bytes` on disk; gives
+    // the padding. A first write of a known padding measures the document around it.
+    juce::String padSettingsTo (juce::int64 bytes)
+    {
+        const int measuring = 1000;
+        writeSettings ({ { "padding", juce::String::repeatedString ("p", measuring) } });
+        const auto around = settingsFile().getSize() - measuring;
+        const auto padding = juce::String::repeatedString ("p", (int) (bytes - around));
+        writeSettings ({ { "padding", padding } });
+        return padding;
+    }
+
     void start (const juce::String& commandLine = {})
     {
         app = std::make_unique<TestApp>();
         app->initialise (commandLine);
     }
 
-    // What the program said on the error stream while `action` ran.
-    template <typename Action>
-    static juce::String errorsWhile (Action&& action)
-    {
-        return errorStream::capturedWhile (std::forward<Action> (action));
-    }
-
     // Quits as the window's close does, shuts the shell down, and returns what it said on the
     // error stream meanwhile (where a failed save at the quit is reported).
     juce::String quitAndCollectErrors()
     {
-        return errorsWhile (
+        return errorStream::capturedWhile (
             [this]
             {
                 app->systemRequestedQuit();

@@ -212,12 +212,8 @@ TEST_F (ShellTest, SettingsNearTheSizeCapAreNeverSavedPastIt)
     // Padded, as measured on disk, to 2000 bytes under the cap.
     const auto cap = (juce::int64) strumvalePlatform::maxSettingsFileBytes;
     const auto padded = cap - 2000;
-    const int measuring = 1000;
-    writeSettings (
-        { { "padding", juce::String::repeatedString ("p", measuring) }, { "strumValeInputMuted", false } });
-    const auto around = settingsFile().getSize() - measuring;
-    const auto padding = juce::String::repeatedString ("p", (int) (padded - around));
-    writeSettings ({ { "padding", padding } });
+    writeSettings ({ { "strumValeInputMuted", false } });
+    const auto padding = padSettingsTo (padded);
     ASSERT_EQ (settingsFile().getSize(), padded);
 
     const auto aside = settingsFile().getSiblingFile ("Strumvale Release.settings.bad");
@@ -280,11 +276,7 @@ TEST_F (ShellTest, SaveFailureFitsTheStatusLine)
         if (c.failure == settingsOverTheCap)
         {
             // 2000 bytes under the cap: the stored state the shell adds takes it over.
-            const int measuring = 1000;
-            writeSettings ({ { "padding", juce::String::repeatedString ("p", measuring) } });
-            const auto around = settingsFile().getSize() - measuring;
-            writeSettings (
-                { { "padding", juce::String::repeatedString ("p", (int) (cap - 2000 - around)) } });
+            padSettingsTo (cap - 2000);
         }
         else
         {
@@ -303,7 +295,7 @@ TEST_F (ShellTest, SaveFailureFitsTheStatusLine)
         ASSERT_NE (p, nullptr);
         p->loadTone (anotherListedTone());
         holder().savePluginState();
-        const auto said = errorsWhile (
+        const auto said = errorStream::capturedWhile (
             [&]
             {
                 if (c.failure == favouritesFolderReadOnly)

@@ -154,7 +154,7 @@ TEST_F (ShellTest, FullDiskNeverCutsTheSettingsFile)
         ASSERT_TRUE (disk.fillLeaving (freeBytes));
 
         const auto toldWhileRunning =
-            errorsWhile ([p] { p->audioSetupActions.setInputMuted (!p->inputMuted.load()); });
+            errorStream::capturedWhile ([p] { p->audioSetupActions.setInputMuted (!p->inputMuted.load()); });
         EXPECT_TRUE (p->status().containsIgnoreCase ("No space left on device")) << p->status();
         EXPECT_TRUE (toldWhileRunning.contains ("No space left on device")) << toldWhileRunning;
         EXPECT_TRUE (toldWhileRunning.contains (settingsFile().getFullPathName())) << toldWhileRunning;

@@ -3,7 +3,6 @@
 #include "processor/Favorites.h"
 #include "tests/app/ShellFixture.h"
 #include "tests/support/LabelFit.h"
-#include "ui/ComponentLookup.h"
 #include "ui/FretprintWindow.h"
 
 #include <gtest/gtest.h>
